@@ -1,0 +1,73 @@
+#include "AssetManager.hpp"
+
+namespace fs = std::filesystem;
+
+std::map<std::string, sf::Texture> AssetManager::textures;
+std::map<std::string, sf::Font> AssetManager::fonts;
+std::map<std::string, sf::SoundBuffer> AssetManager::sounds;
+
+namespace {
+
+// Where each kind was last filled from, so a missing key can say where we looked.
+fs::path textureFolder = "res/textures";
+fs::path fontFolder = "res/fonts";
+fs::path soundFolder = "res/audio/sounds";
+
+// Smooth filtering and mipmaps keep the pictures clean at the 0.3 and 0.5 scales they are drawn at.
+bool loadTexture(sf::Texture& texture, const std::string& file) {
+    if (!texture.loadFromFile(file, sf::IntRect()))
+        return false;
+    texture.setSmooth(true);
+    texture.generateMipmap();
+    return true;
+}
+bool loadFont(sf::Font& font, const std::string& file) { return font.loadFromFile(file); }
+bool loadSound(sf::SoundBuffer& sound, const std::string& file) { return sound.loadFromFile(file); }
+
+// Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe
+// would block start-up forever, and a sub-folder cannot load anyway.
+template <typename Asset, typename Load>
+void addEntry(std::map<std::string, Asset>& map, const fs::path& entry, Load load) {
+    Asset& asset = map[filenameNoExtension(entry)];
+    std::error_code error;
+    if (fs::is_regular_file(fs::status(entry, error)))
+        load(asset, entry.string());
+}
+
+template <typename Asset, typename Load>
+void fill(std::map<std::string, Asset>& map, fs::path& folder, const fs::path& path, Load load) {
+    folder = path;
+    if (!fs::is_directory(fs::status(path))) {
+        addEntry(map, path, load);
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(path))
+        addEntry(map, entry.path(), load);
+}
+
+template <typename Asset>
+Asset& find(std::map<std::string, Asset>& map, const std::string& key, const char* kind,
+            const fs::path& folder) {
+    auto found = map.find(key);
+    if (found == map.end())
+        throw MissingAssetError("missing " + std::string(kind) + " \"" + key +
+                                "\": no file named " + key + ".* was found in " +
+                                folder.string());
+    return found->second;
+}
+
+} // namespace
+
+void AssetManager::addTextures(fs::path path) { fill(textures, textureFolder, path, loadTexture); }
+void AssetManager::addFonts(fs::path path) { fill(fonts, fontFolder, path, loadFont); }
+void AssetManager::addSounds(fs::path path) { fill(sounds, soundFolder, path, loadSound); }
+
+sf::Texture& AssetManager::getTexture(std::string key) {
+    return find(textures, key, "texture", textureFolder);
+}
+sf::Font& AssetManager::getFonts(std::string key) { return find(fonts, key, "font", fontFolder); }
+sf::SoundBuffer& AssetManager::getSounds(std::string key) {
+    return find(sounds, key, "sound", soundFolder);
+}
+
+std::string filenameNoExtension(fs::path path) { return path.filename().stem().string(); }

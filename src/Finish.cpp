@@ -1,0 +1,15 @@
+#include "Finish.hpp"
+
+#include "AssetManager.hpp"
+
+Finish::Finish() {
+    sprite.setTexture(AssetManager::getTexture("finish"), false);
+    x = 2000;
+    // Already where the first tick puts it for a Player at x 0: the Player tests its touch
+    // before the Finish has ticked once, and must not find the finish at its own feet.
+    sprite.setPosition(static_cast<float>(x), 145.f);
+}
+
+std::string Finish::entityType() const { return "Finish"; }
+
+void Finish::tick(EntityList entities) { updateRelativePosition(entities); }

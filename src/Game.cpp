@@ -1,0 +1,193 @@
+#include "Game.hpp"
+
+#include "AssetManager.hpp"
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <locale>
+#include <sstream>
+
+namespace {
+constexpr unsigned windowSize = 800;
+constexpr float bannerTop = 135.f;
+const char* const fontKey = "quicksand";
+
+void fillCatalogue() {
+    AssetManager::addTextures("res/textures");
+    AssetManager::addFonts("res/fonts");
+    AssetManager::addSounds("res/audio/sounds");
+}
+
+// The classic locale whatever the user's is: a point for decimals and no digit grouping.
+std::ostringstream classicStream() {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    return out;
+}
+
+int wholeSeconds(sf::Time time) { return static_cast<int>(time.asSeconds()); }
+} // namespace
+
+KeyState readKeyboard() {
+    KeyState keys;
+    keys.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Right);
+    keys.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Left);
+    keys.jump = sf::Keyboard::isKeyPressed(sf::Keyboard::Z);
+    keys.attack = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
+    return keys;
+}
+
+bool updateDue(sf::Time sinceStep) { return sinceStep.asMilliseconds() > stepGateMilliseconds; }
+
+void applyControls(Player& player, const KeyState& keys, const EntityList& entities) {
+    if (keys.right && keys.left) {
+        // Both arrows cancel out.
+    } else if (keys.right) {
+        player.move(Player::Right);
+    } else if (keys.left && player.getX() > 0) {
+        player.move(Player::Left);
+    }
+    if (keys.jump)
+        player.jump(entities);
+    if (keys.attack)
+        player.attack();
+}
+
+void tickEntities(const EntityList& entities) {
+    for (Entity* entity : entities)
+        entity->tick(entities);
+}
+
+std::string statusString(int leftSand, double leakage, sf::Time sinceStart) {
+    const double sand = static_cast<double>(leftSand) / 1000000.0 * 100.0;
+    const double health = 100.0 - leakage * 100.0;
+    std::ostringstream out = classicStream();
+    out << "Sand: " << sand << "%\nBag health: " << health << "%\nTime: "
+        << wholeSeconds(sinceStart);
+    return out.str();
+}
+
+std::string finishString(sf::Time sinceStart) {
+    std::ostringstream out = classicStream();
+    out << "You reached the finish in " << wholeSeconds(sinceStart) << " s";
+    return out.str();
+}
+
+Game::Game() {
+    fillCatalogue();
+    startMusic();
+    openWindow();
+    stepClock.restart();
+    gameClock.restart();
+    setUpStatusText();
+    assembleWorld();
+}
+
+void Game::startMusic() {
+    // A missing or unreadable track just means a silent game.
+    music.openFromFile("res/audio/music/level1.wav");
+    music.setLoop(true);
+    music.play();
+}
+
+void Game::openWindow() {
+    window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
+                  sf::ContextSettings());
+    window.setVerticalSyncEnabled(true);
+}
+
+void Game::setUpStatusText() {
+    const sf::Font& font = AssetManager::getFonts(fontKey);
+    statusText.setFont(font);
+    statusText.setFillColor(sf::Color::Black);
+    statusText.setPosition(10.f, 10.f);
+
+    // The finish banner is light on a dark panel so it reads over any part of the backdrop.
+    finishBanner.setFont(font);
+    finishBanner.setCharacterSize(34);
+    finishBanner.setFillColor(sf::Color(255, 236, 179));
+    finishBanner.setOutlineColor(sf::Color(40, 24, 10));
+    finishBanner.setOutlineThickness(2.f);
+    finishPanel.setFillColor(sf::Color(20, 16, 28, 200));
+    finishPanel.setOutlineColor(sf::Color(255, 236, 179, 220));
+    finishPanel.setOutlineThickness(3.f);
+}
+
+void Game::assembleWorld() {
+    world.emplace();
+    entities.push_back(&world->player);
+    // The Monster and the Finish last as long as the process: they are never released.
+    entities.push_back(new Monster());
+    entities.push_back(new Finish());
+    entities.push_back(&world->ground);
+    entities.push_back(&world->background);
+}
+
+void Game::run() {
+    while (window.isOpen())
+        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(), readKeyboard);
+}
+
+bool Game::frame(sf::Time sinceStep, sf::Time sinceStart,
+                 const std::function<KeyState()>& keys) {
+    sf::Event event;
+    while (window.pollEvent(event))
+        handleEvent(event);
+    // Closing does not cut the frame short; the loop ends at its next test.
+    const bool stepped = updateDue(sinceStep);
+    if (stepped)
+        updateStep(keys(), sinceStart);
+    window.clear(sf::Color::Black);
+    draw(window);
+    window.display();
+    return stepped;
+}
+
+void Game::handleEvent(const sf::Event& event) {
+    if (event.type == sf::Event::Closed ||
+        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
+        window.close();
+}
+
+void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
+    applyControls(world->player, keys, entities);
+    tickEntities(entities);
+    statusText.setString(
+        statusString(world->player.getLeftSand(), world->player.getLeakage(), sinceStart));
+    if (world->finishFlag && finishBanner.getString().isEmpty())
+        showFinish(sinceStart);
+    stepClock.restart();
+}
+
+void Game::showFinish(sf::Time sinceStart) {
+    finishBanner.setString(finishString(sinceStart));
+    const sf::FloatRect bounds = finishBanner.getLocalBounds();
+    finishBanner.setOrigin(bounds.left + bounds.width / 2.f, bounds.top);
+    finishBanner.setPosition(windowSize / 2.f, bannerTop);
+    const sf::Vector2f margin(24.f, 14.f);
+    finishPanel.setSize(sf::Vector2f(bounds.width, bounds.height) + 2.f * margin);
+    finishPanel.setOrigin(finishPanel.getSize().x / 2.f, 0.f);
+    finishPanel.setPosition(windowSize / 2.f, bannerTop - margin.y);
+}
+
+void Game::draw(sf::RenderTarget& target) const {
+    drawLayers(target);
+    target.draw(statusText);
+    if (!finishBanner.getString().isEmpty()) {
+        target.draw(finishPanel);
+        target.draw(finishBanner);
+    }
+}
+
+void Game::drawLayers(sf::RenderTarget& target) const {
+    target.draw(world->background.getSprite());
+    for (Entity* entity : entities) {
+        const std::string type = entity->entityType();
+        if (type != "Background" && type != "Player" && type != "Ground")
+            target.draw(entity->getSprite());
+    }
+    target.draw(world->player.getSprite());
+    target.draw(world->player.getBagSprite());
+    target.draw(world->ground.getSprite());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Background.hpp"
+#include "Entity.hpp"
+#include "Finish.hpp"
+#include "Ground.hpp"
+#include "Monster.hpp"
+#include "Player.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Clock.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The four keys the game reads, as held at one moment.
+struct KeyState {
+    bool right = false;
+    bool left = false;
+    bool jump = false;   // Z
+    bool attack = false; // X
+};
+
+KeyState readKeyboard();
+
+// At least 12 whole ms between the end of one update step and the start of the next.
+constexpr int stepGateMilliseconds = 11;
+bool updateDue(sf::Time sinceStep);
+
+// The commands of one update step, in their order: walk, jump, attack.
+void applyControls(Player& player, const KeyState& keys, const EntityList& entities);
+// Every entity ticks in list order, each with a copy of its own.
+void tickEntities(const EntityList& entities);
+std::string statusString(int leftSand, double leakage, sf::Time sinceStart);
+std::string finishString(sf::Time sinceStart);
+
+// The game shell: owns the window, the music, the clocks, the status line and the world.
+// Members are declared in the order of start-up, so they go in the reverse order at the end.
+class Game {
+  public:
+    // Fills the catalogue from res/ under the working directory, starts the music, opens the
+    // window and builds the world. Throws when a picture or font the game needs is missing.
+    Game();
+
+    // The frame loop with the live keyboard and the real clocks, until the window closes.
+    void run();
+
+    // One frame: drain events, maybe one update step, clear, draw, display.
+    // Returns whether the update step ran. `keys` is asked only when a step runs.
+    bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
+    void handleEvent(const sf::Event& event);
+    void updateStep(const KeyState& keys, sf::Time sinceStart);
+    void draw(sf::RenderTarget& target) const;
+
+    sf::RenderWindow& getWindow() { return window; }
+    const EntityList& getEntities() const { return entities; }
+    Player& getPlayer() { return world->player; }
+    const sf::Text& getStatusText() const { return statusText; }
+    const sf::Text& getFinishBanner() const { return finishBanner; }
+    bool finishReached() const { return world->finishFlag; }
+
+  private:
+    struct World {
+        bool finishFlag = false;
+        Player player{&finishFlag};
+        Ground ground;
+        Background background;
+    };
+
+    void startMusic();
+    void openWindow();
+    void setUpStatusText();
+    void assembleWorld();
+    void drawLayers(sf::RenderTarget& target) const;
+    void showFinish(sf::Time sinceStart);
+
+    sf::Music music;
+    sf::RenderWindow window;
+    sf::Clock stepClock;
+    sf::Clock gameClock;
+    sf::Text statusText;
+    sf::Text finishBanner;
+    sf::RectangleShape finishPanel;
+    EntityList entities;
+    std::optional<World> world;
+};

@@ -1,0 +1,46 @@
+#include "Monster.hpp"
+
+#include "AssetManager.hpp"
+#include "Player.hpp"
+#include "globals.hpp"
+
+#include <cmath>
+
+Monster::Monster() : health(5) {
+    x = 1000;
+    sprite.setTexture(AssetManager::getTexture("monster"), false);
+    sprite.move(0.f, 300.f);
+    sprite.setScale(0.5f, 0.5f);
+}
+
+std::string Monster::entityType() const { return "Monster"; }
+
+void Monster::tick(EntityList entities) {
+    if (health <= 0) {
+        sprite.setScale(0.f, 0.f);
+        return;
+    }
+    auto* player = dynamic_cast<Player*>(findEntity("Player", entities));
+    if (!player)
+        return;
+    const sf::Sprite bag = player->getBagSprite();
+    const sf::Vector2f target = bag.getPosition();
+    const sf::Vector2f here = sprite.getPosition();
+
+    // It notices the bag only when less than 500 whole pixels away across the screen.
+    if (std::abs(std::trunc(target.x - here.x)) <= 499.f) {
+        x += target.x > here.x ? 2 : -2;
+        if (target.y > here.y)
+            sprite.move(0.f, 2.f);
+        else if (target.y < here.y)
+            sprite.move(0.f, -2.f);
+    }
+
+    if (bag.getGlobalBounds().intersects(sprite.getGlobalBounds()) &&
+        punchClock.getElapsedTime().asMilliseconds() > 1000) {
+        player->punchBag(0.01);
+        punchClock.restart();
+    }
+
+    updateRelativePosition(entities);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Entity.hpp"
+
+#include <SFML/System/Clock.hpp>
+
+// The level's one enemy: waits at world x 1000, homes in on the hero's bag and punches it.
+class Monster : public Entity {
+  public:
+    Monster();
+
+    std::string entityType() const override;
+    void tick(EntityList entities) override;
+
+    void damage(int amount) { health -= amount; }
+    int getHealth() const { return health; }
+
+  private:
+    sf::Clock punchClock;
+    int health;
+};

@@ -1,0 +1,70 @@
+#include "TestSupport.hpp"
+
+#include "AssetManager.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("trudgemoor-test-" + std::to_string(seed()));
+        if (fs::create_directory(candidate)) {
+            dir = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+WorkingDirectory::WorkingDirectory(const fs::path& dir) : previous(fs::current_path()) {
+    fs::current_path(dir);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+}
+
+void writePicture(const fs::path& file, unsigned width, unsigned height, sf::Color color) {
+    fs::create_directories(file.parent_path());
+    sf::Image image;
+    image.create(width, height, color);
+    if (!image.saveToFile(file.string()))
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void addPicture(const std::string& key, unsigned width, unsigned height, sf::Color color) {
+    TempDir dir;
+    writePicture(dir / (key + ".png"), width, height, color);
+    AssetManager::addTextures(dir / (key + ".png"));
+}
+
+void addWorldPictures() {
+    addPicture("ground_tile", 192, 192, sf::Color::Green);
+    addPicture("background", 1024, 800, sf::Color::Cyan);
+    addPicture("wendlock", 520, 960, sf::Color::Blue);
+    addPicture("wendlock_jump", 520, 960, sf::Color::Blue);
+    addPicture("wendlock_attack", 520, 960, sf::Color::Blue);
+    for (int stage = 0; stage <= 10; ++stage)
+        addPicture("bag_" + std::to_string(stage), 240, 240, sf::Color::Yellow);
+    addPicture("monster", 200, 200, sf::Color::Red);
+    addPicture("finish", 240, 550, sf::Color::Magenta);
+}
+
+fs::path projectRoot() { return TRUDGEMOOR_SOURCE_DIR; }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing, links the font in and builds the game.
+# Safe to run again: nothing is reinstalled when nothing is missing, and the build is incremental.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TRUDGEMOOR_BUILD:-$root/build}"
+
+packages=(
+    g++ make cmake pkg-config
+    libsfml-dev libgtest-dev libbenchmark-dev
+    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
+    fonts-quicksand
+)
+missing=()
+for package in "${packages[@]}"; do
+    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The font is Debian's Quicksand; the game finds it as res/fonts/quicksand.ttf.
+mkdir -p "$root/res/fonts"
+ln -sfn /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$root/res/fonts/quicksand.ttf"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TRUDGEMOOR_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
