@@ -57,6 +57,7 @@ class Game {
     void draw(sf::RenderTarget& target) const;
 
     sf::RenderWindow& getWindow() { return window; }
+    sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
     const EntityList& getEntities() const { return entities; }
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusText; }

@@ -70,9 +70,13 @@ void Player::tick(EntityList entities) {
 void Player::loseSand() {
     if (sandClock.getElapsedTime().asMilliseconds() <= 10)
         return;
-    const double sand = static_cast<double>(leftSand);
-    leftSand = static_cast<std::int32_t>(sand - leakage * sand / 50.0);
+    leftSand = sandAfterLoss(leftSand, leakage);
     sandClock.restart();
+}
+
+std::int32_t sandAfterLoss(std::int32_t leftSand, double leakage) {
+    const double sand = static_cast<double>(leftSand);
+    return static_cast<std::int32_t>(sand - leakage * sand / 50.0);
 }
 
 void Player::touchFinish(const EntityList& entities) {

@@ -49,3 +49,6 @@ class Player : public Entity {
     std::int32_t leftSand;
     double leakage;
 };
+
+// The sand left after one loss step: the fraction leakage / 50 of it, truncated.
+std::int32_t sandAfterLoss(std::int32_t leftSand, double leakage);

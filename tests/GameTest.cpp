@@ -1,1 +1,267 @@
+#include "AssetManager.hpp"
+#include "Game.hpp"
+#include "TestSupport.hpp"
+#include "globals.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Event.hpp>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <locale>
+#include <thread>
+
+namespace {
+sf::Time ms(float milliseconds) { return sf::microseconds(sf::Int64(milliseconds * 1000)); }
+
+KeyState keys(bool right, bool left, bool jump, bool attack) {
+    KeyState k;
+    k.right = right;
+    k.left = left;
+    k.jump = jump;
+    k.attack = attack;
+    return k;
+}
+
+// A whole game on a real window, started from a res/ of plain test pictures.
+class GameTest : public ::testing::Test {
+  protected:
+    explicit GameTest(const PictureSizes& sizes = {}) {
+        makeResourceFolder(dir.path(), sizes);
+        WorkingDirectory here(dir.path());
+        game.emplace();
+    }
+
+    // One frame whose step clock shows `sinceStep` and whose keyboard holds `held`.
+    bool frame(sf::Time sinceStep, KeyState held = {}, sf::Time sinceStart = sf::Time::Zero) {
+        return game->frame(sinceStep, sinceStart, [held] { return held; });
+    }
+    sf::Vector2f heroAt() { return game->getPlayer().getSprite().getPosition(); }
+
+    TempDir dir;
+    std::optional<Game> game;
+};
+
+sf::Color pixel(const sf::Image& image, unsigned x, unsigned y) { return image.getPixel(x, y); }
+
+sf::Image render(const Game& game) {
+    sf::RenderTexture target;
+    target.create(800, 800);
+    target.clear(sf::Color::Black);
+    game.draw(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+} // namespace
+
+TEST(UpdateGate, OpensAfterMoreThan11WholeMilliseconds) {
+    for (auto [time, due] : {std::pair{0.f, false}, {11.f, false}, {11.9f, false}, {12.f, true},
+                             {50.f, true}}) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(updateDue(ms(time)), due);
+    }
+}
+
+TEST_F(GameTest, OpensTheWindowAndBuildsTheWorldInItsOrder) {
+    EXPECT_TRUE(game->getWindow().isOpen());
+    EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
+    std::vector<std::string> types;
+    for (Entity* entity : game->getEntities())
+        types.push_back(entity->entityType());
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Player", "Monster", "Finish", "Ground", "Background"}));
+    EXPECT_EQ(game->getStatusText().getString(), "");
+    EXPECT_EQ(game->getStatusText().getFillColor(), sf::Color::Black);
+    EXPECT_EQ(game->getStatusText().getPosition(), sf::Vector2f(10.f, 10.f));
+    EXPECT_FALSE(game->finishReached());
+}
+
+TEST_F(GameTest, AFrameRunsAtMostOneUpdateStepAndOnlyPastTheGate) {
+    const KeyState right = keys(true, false, false, false);
+    EXPECT_FALSE(frame(ms(11.9f), right));
+    EXPECT_EQ(game->getPlayer().getX(), 0);
+    EXPECT_EQ(game->getStatusText().getString(), ""); // drawn, but still empty
+
+    EXPECT_TRUE(frame(ms(50.f), right)); // a stall gives one step, not four
+    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_TRUE(frame(ms(12.f), right));
+    EXPECT_EQ(game->getPlayer().getX(), 10);
+}
+
+TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_GE(game->timeSinceStep().asMilliseconds(), 30);
+    const sf::Clock took;
+    frame(ms(12.f), keys(true, false, false, false), sf::seconds(2.5f));
+    EXPECT_LE(game->timeSinceStep(), took.getElapsedTime()); // restarted within this frame
+    // The walk was carried out in this step's tick, and the Finish placed itself after it.
+    EXPECT_EQ(game->getPlayer().getX(), 5);
+    Entity* finish = findEntity("Finish", game->getEntities());
+    EXPECT_EQ(finish->getSprite().getPosition(), sf::Vector2f(1995.f, 145.f));
+    EXPECT_EQ(game->getStatusText().getString(), "Sand: 100%\nBag health: 100%\nTime: 2");
+}
+
+TEST(TickEntities, EachTickGetsItsOwnCopyInListOrder) {
+    std::vector<std::string> order;
+    struct Shrinking : TestEntity {
+        Shrinking(std::string name, std::vector<std::string>& order)
+            : TestEntity(name), order(order) {}
+        void tick(EntityList entities) override {
+            order.push_back(entityType() + ":" + std::to_string(entities.size()));
+            entities.clear(); // only its own copy
+        }
+        std::vector<std::string>& order;
+    } a("Player", order), b("Monster", order), c("Ground", order);
+    const EntityList list{&a, &b, &c};
+    tickEntities(list);
+    EXPECT_EQ(order, (std::vector<std::string>{"Player:3", "Monster:3", "Ground:3"}));
+}
+
+TEST_F(GameTest, CloseAndEscapeEndTheLoopAfterTheFrameCompletes) {
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    resized.size = {1000, 600};
+    game->handleEvent(resized); // ignored like every other event
+    sf::Event otherKey;
+    otherKey.type = sf::Event::KeyPressed;
+    otherKey.key.code = sf::Keyboard::Right;
+    game->handleEvent(otherKey);
+    EXPECT_TRUE(game->getWindow().isOpen());
+
+    sf::Event escape;
+    escape.type = sf::Event::KeyPressed;
+    escape.key.code = sf::Keyboard::Escape;
+    game->handleEvent(escape);
+    EXPECT_FALSE(game->getWindow().isOpen());
+    EXPECT_TRUE(frame(ms(12.f))); // the frame in progress still steps and draws
+    EXPECT_NE(game->getStatusText().getString(), "");
+}
+
+TEST_F(GameTest, TheCloseButtonClosesTheWindow) {
+    sf::Event closed;
+    closed.type = sf::Event::Closed;
+    game->handleEvent(closed);
+    EXPECT_FALSE(game->getWindow().isOpen());
+    game->run(); // returns at once
+}
+
+TEST_F(GameTest, KeyboardControls) {
+    // Stand on the ground first, so that a jump can start.
+    for (int i = 0; i < 80; ++i)
+        frame(ms(12.f));
+    const float standing = heroAt().y;
+    const sf::Texture* attacking = &AssetManager::getTexture("wendlock_attack");
+
+    // Both arrows: no walk, while Z and X still act in the same step.
+    frame(ms(12.f), keys(true, true, true, true));
+    EXPECT_EQ(game->getPlayer().getX(), 0);
+    EXPECT_FLOAT_EQ(heroAt().y, standing - 6.5f);
+    EXPECT_EQ(game->getPlayer().getSprite().getTexture(), attacking);
+
+    // Left at x 0 gives no command; Right does, with jump and attack in the same step.
+    frame(ms(12.f), keys(false, true, false, false));
+    EXPECT_EQ(game->getPlayer().getX(), 0);
+    for (int i = 0; i < 80; ++i)
+        frame(ms(12.f));
+    const float landed = heroAt().y; // not quite where it stood before: no snapping
+    frame(ms(12.f), keys(true, false, true, true));
+    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_FLOAT_EQ(heroAt().y, landed - 6.5f);
+    EXPECT_EQ(game->getPlayer().getSprite().getTexture(), attacking);
+    frame(ms(12.f), keys(false, true, false, false)); // above x 0, Left walks back
+    EXPECT_EQ(game->getPlayer().getX(), 0);
+}
+
+TEST(StatusString, ShowsSandBagHealthAndWholeSeconds) {
+    double thirtyThree = 0.0, ninetyNine = 0.0;
+    for (int i = 0; i < 33; ++i)
+        thirtyThree += 0.01;
+    for (int i = 0; i < 99; ++i)
+        ninetyNine += 0.01;
+    const struct {
+        int sand;
+        double leakage;
+        float seconds;
+        const char* text;
+    } cases[] = {
+        {1000000, 0.0, 0.5f, "Sand: 100%\nBag health: 100%\nTime: 0"},
+        {875000, 0.125, 59.99f, "Sand: 87.5%\nBag health: 87.5%\nTime: 59"},
+        {333333, 1.0 / 3.0, 60.f, "Sand: 33.3333%\nBag health: 66.6667%\nTime: 60"},
+        {999999, 1.0, 1.f, "Sand: 99.9999%\nBag health: 0%\nTime: 1"},
+        {1, thirtyThree, 0.f, "Sand: 0.0001%\nBag health: 67%\nTime: 0"},
+        {0, ninetyNine, 3600.f, "Sand: 0%\nBag health: 1%\nTime: 3600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(statusString(c.sand, c.leakage, sf::seconds(c.seconds)), c.text);
+    }
+}
+
+TEST(StatusString, IgnoresTheUsersLocale) {
+    struct Commas : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Commas));
+    const std::string text = statusString(875000, 0.0, sf::seconds(1234.f));
+    std::locale::global(previous);
+    EXPECT_EQ(text, "Sand: 87.5%\nBag health: 100%\nTime: 1234");
+}
+
+namespace {
+PictureSizes layerSizes(sf::Vector2u monster, sf::Vector2u finish) {
+    PictureSizes s;
+    s.ground = {40, 40};
+    s.bag = {400, 400};
+    s.monster = monster;
+    s.finish = finish;
+    return s;
+}
+
+// Pictures sized so that the layers overlap where the world is built: the bag (0..120) over
+// the hero (50..206, 100..388), the Monster (0..100, 300..400) behind it, and a ground strip
+// 40 px tall at the top of the window over both.
+class LayerTest : public GameTest {
+  protected:
+    LayerTest() : GameTest(layerSizes({200, 200}, {240, 300})) {}
+};
+
+// A tall finish and a tiny monster, to see the finish behind the hero far along the level.
+class FinishLayerTest : public GameTest {
+  protected:
+    FinishLayerTest() : GameTest(layerSizes({2, 2}, {240, 700})) {}
+};
+} // namespace
+
+TEST_F(LayerTest, LaterLayersCoverEarlierOnes) {
+    const sf::Image image = render(*game); // as built, before any step
+    const struct {
+        unsigned x, y;
+        sf::Color color;
+        const char* what;
+    } cases[] = {
+        {400, 600, colours::background, "backdrop where nothing else is"},
+        {25, 350, colours::monster, "the monster"},
+        {75, 350, colours::hero, "the hero over the monster"},
+        {80, 110, colours::bag, "the bag over the hero"},
+        {80, 20, colours::ground, "the ground over the bag"},
+        {300, 20, colours::ground, "the ground over the backdrop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pixel(image, c.x, c.y), c.color);
+    }
+}
+
+TEST_F(FinishLayerTest, TheFinishIsDrawnBehindTheHero) {
+    // Walk until the finish stands at screen x 50, level with the hero.
+    for (int i = 0; i < 390; ++i)
+        frame(ms(12.f), keys(true, false, false, false));
+    ASSERT_EQ(game->getPlayer().getX(), 1950);
+    const sf::Image image = render(*game);
+    const unsigned y = unsigned(heroAt().y) + 60;
+    EXPECT_EQ(pixel(image, 150, y), colours::hero);
+    EXPECT_EQ(pixel(image, 260, y), colours::finish);
+}

@@ -67,4 +67,22 @@ void addWorldPictures() {
     addPicture("finish", 240, 550, sf::Color::Magenta);
 }
 
+void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
+    const fs::path textures = dir / "res" / "textures";
+    auto write = [&](const std::string& key, sf::Vector2u size, sf::Color color) {
+        writePicture(textures / (key + ".png"), size.x, size.y, color);
+    };
+    write("ground_tile", sizes.ground, colours::ground);
+    write("background", sizes.background, colours::background);
+    for (const char* key : {"wendlock", "wendlock_jump", "wendlock_attack"})
+        write(key, sizes.hero, colours::hero);
+    for (int stage = 0; stage <= 10; ++stage)
+        write("bag_" + std::to_string(stage), sizes.bag, colours::bag);
+    write("monster", sizes.monster, colours::monster);
+    write("finish", sizes.finish, colours::finish);
+    fs::create_directories(dir / "res" / "fonts");
+    fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                       dir / "res" / "fonts" / "quicksand.ttf");
+}
+
 fs::path projectRoot() { return TRUDGEMOOR_SOURCE_DIR; }

@@ -47,6 +47,20 @@ void addWorldPictures();
 
 std::filesystem::path projectRoot();
 
+// A res/ folder under `dir` the Game can start from: the world's pictures, plain and small with
+// the sizes given, and Debian's Quicksand as the font.
+struct PictureSizes {
+    sf::Vector2u ground{192, 192}, background{1024, 800}, hero{520, 960}, bag{240, 240},
+        monster{200, 200}, finish{240, 550};
+};
+void makeResourceFolder(const std::filesystem::path& dir, const PictureSizes& sizes = {});
+
+// Colours of the pictures makeResourceFolder writes, to tell the layers apart.
+namespace colours {
+const sf::Color ground(0, 200, 0), background(0, 200, 255), hero(0, 0, 255), bag(255, 255, 0),
+    monster(255, 0, 0), finish(255, 0, 255);
+}
+
 // An entity whose type name and world x a test sets.
 class TestEntity : public Entity {
   public:
