@@ -1,0 +1,71 @@
+# Shared by the end-to-end scripts: each runs the real binary under an X server of its own,
+# so they can run side by side. Every wait is bounded.
+set -euo pipefail
+
+game="$(realpath "$1")"
+work="$(mktemp -d)"
+trap 'cleanup' EXIT
+game_pid=""
+
+if [[ -z "${TRUDGEMOOR_E2E_DISPLAY:-}" ]]; then
+    export TRUDGEMOOR_E2E_DISPLAY=1
+    exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+cleanup() {
+    if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
+        kill -9 "$game_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -f "$work/stderr" ]] && sed 's/^/  game: /' "$work/stderr" >&2
+    exit 1
+}
+
+# start_game DIR: the game with DIR as its working directory, its stderr kept.
+start_game() {
+    (cd "$1" && exec "$game") 2>"$work/stderr" &
+    game_pid=$!
+}
+
+# wait_window: the id of the game's window, once it is mapped.
+wait_window() {
+    local id
+    id="$(timeout 20 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
+        fail "no window titled Trudgemoor"
+    echo "$id"
+}
+
+# wait_exit SECONDS: sets exit_status to the game's, or fails if it still runs by then.
+exit_status=""
+wait_exit() {
+    local limit=$(($1 * 10))
+    for ((i = 0; i < limit; i++)); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            exit_status=0
+            wait "$game_pid" || exit_status=$?
+            game_pid=""
+            return
+        fi
+        sleep 0.1
+    done
+    fail "still running after $1 s"
+}
+
+# press_escape ID: Escape as a real key press in the focused window.
+press_escape() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key Escape
+}
+
+# shot ID FILE: a screenshot of the game's window.
+shot() { import -window "$1" "$2"; }
+
+# dark_share FILE GEOMETRY: the share of pixels in that region darker than a fifth of white.
+dark_share() {
+    /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -threshold 20% \
+        -format '%[fx:1-mean]' info:
+}

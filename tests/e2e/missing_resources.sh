@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Started where there is no res/, the game says what is missing and where, and exits 1.
+source "$(dirname "$0")/lib.sh"
+
+mkdir "$work/empty"
+start_game "$work/empty"
+wait_exit 15
+[[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
+grep -q '^trudgemoor: missing font "quicksand": no file named quicksand\.\* was found in res/fonts$' \
+    "$work/stderr" || fail "no clear message"
+if xdotool search --name '^Trudgemoor$' >/dev/null 2>&1; then fail "a window was left behind"; fi
+echo "exit 1 with: $(grep '^trudgemoor:' "$work/stderr" | head -n 1)"
