@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test. Textures need an OpenGL context, so
-# without a display the tests run under a virtual X server with Mesa's software renderer.
+# Sets up what is missing, builds, and runs every test: first in the normal build, then again in
+# the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer) in build-asan/. Textures
+# need an OpenGL context, so without a display the tests run under a virtual X server with Mesa's
+# software renderer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/tools/setup.sh"
-cd "${TRUDGEMOOR_BUILD:-$root/build}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" # no sound device needed
 run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 if [[ -z "${DISPLAY:-}" ]]; then
     run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi
-"${run[@]}"
+
+# suite BUILD_DIR [CMAKE_ARGS]: build into that folder and run the whole suite there.
+suite() {
+    TRUDGEMOOR_BUILD="$1" TRUDGEMOOR_CMAKE_ARGS="${2:-}" "$root/tools/setup.sh"
+    (cd "$1" && "${run[@]}")
+}
+suite "${TRUDGEMOOR_BUILD:-$root/build}" "${TRUDGEMOOR_CMAKE_ARGS:-}"
+suite "${TRUDGEMOOR_ASAN_BUILD:-$root/build-asan}" "-DTRUDGEMOOR_SANITIZE=ON"
