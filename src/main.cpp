@@ -1,3 +1,4 @@
+#include "Display.hpp"
 #include "Game.hpp"
 
 #include <exception>
@@ -5,8 +6,13 @@
 
 int main() {
     try {
+        // Before the Game: its window and pictures would make SFML abort without a display.
+        requireDisplay();
         Game game;
         game.run();
+    } catch (const NoDisplayError& error) {
+        std::cerr << "trudgemoor: " << error.what() << '\n';
+        return 1;
     } catch (const std::exception& error) {
         // A missing picture or font, or a resource folder that cannot be read.
         std::cerr << "trudgemoor: " << error.what() << '\n'
