@@ -10,9 +10,12 @@ void requireDisplay() {
     if (!name || !*name)
         throw NoDisplayError(
             "no X display: DISPLAY is not set; the game needs a graphical desktop");
-    Display* display = XOpenDisplay(name);
+    // Kept open for the whole run: an X server whose last client leaves resets, and would drop
+    // the window's own connection if it came in at that moment, making SFML abort after all.
+    static Display* display = nullptr;
+    if (!display)
+        display = XOpenDisplay(name);
     if (!display)
         throw NoDisplayError("cannot open the X display \"" + std::string(name) +
                              "\"; the game needs a graphical desktop");
-    XCloseDisplay(display);
 }

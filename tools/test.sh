@@ -8,7 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" # no sound device needed
 run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 if [[ -z "${DISPLAY:-}" ]]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+    # -noreset: a server whose last client leaves resets, dropping whoever connects just then.
+    run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
 fi
 
 # suite BUILD_DIR [CMAKE_ARGS]: build into that folder and run the whole suite there.

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The real binary against a copy of res/ with one thing spoiled at a time. Every case either
+# plays for a couple of seconds and ends with status 0 on Escape, or stops at once with a clear
+# trudgemoor: message and status 1; never a crash, a sanitizer report or a hang.
+#   bad_resources.sh --list          the case names, one a line
+#   bad_resources.sh GAME CASE       runs one case
+set -euo pipefail
+
+# name | outcome: "plays", or "stops" and the first trudgemoor: line (an extended regex)
+table=(
+    "missing_picture         | stops | missing texture \"ground_tile\": no file named ground_tile\\.\\* was found in res/textures"
+    "missing_attack_picture  | stops | missing texture \"wendlock_attack\": no file named wendlock_attack\\.\\* was found in res/textures"
+    "zero_byte_picture       | plays"
+    "truncated_picture       | plays"
+    "text_as_picture         | plays"
+    "picture_too_wide        | plays"
+    "one_pixel_ground_and_background | plays"
+    "hero_pictures_resized   | plays"
+    "sub_folder              | plays"
+    "dangling_link           | plays"
+    "named_pipe              | plays"
+    "non_utf8_name           | plays"
+    "missing_font            | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
+    "corrupt_font            | plays"
+    "missing_music           | plays"
+    "corrupt_music           | plays"
+    "truncated_music         | plays"
+    "empty_res               | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
+    "no_sound_device         | plays"
+    "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
+)
+field() { cut -d'|' -f"$2" <<<"$1" | sed 's/^ *//; s/ *$//'; }
+
+if [[ "${1:-}" == "--list" ]]; then
+    for row in "${table[@]}"; do field "$row" 1; done
+    exit 0
+fi
+name="$2"
+row=""
+for candidate in "${table[@]}"; do
+    [[ "$(field "$candidate" 1)" == "$name" ]] && row="$candidate"
+done
+[[ -n "$row" ]] || { echo "no case named $name" >&2; exit 2; }
+
+source "$(dirname "$0")/lib.sh"
+res="$work/case/res"
+textures="$res/textures"
+picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }
+
+# write_wav FILE DECLARED_BYTES [WRITTEN_BYTES]: an 8-bit mono 8 kHz WAV of a low hum. A header
+# that declares more than is written makes a truncated file.
+write_wav() {
+    local declared=$2 written=${3:-$2}
+    le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+    mkdir -p "$(dirname "$1")"
+    {
+        printf 'RIFF'; printf "$(le32 $((36 + declared)))"; printf 'WAVEfmt '
+        printf "$(le32 16)"; printf '\x01\x00\x01\x00'; printf "$(le32 8000)"; printf "$(le32 8000)"
+        printf '\x01\x00\x08\x00'; printf 'data'; printf "$(le32 "$declared")"
+        head -c "$written" < <(yes $'\x60\x60\x60\x60\xa0\xa0\xa0\xa0' | tr -d '\n')
+    } >"$1"
+}
+
+# The game's own files, links followed, and a short track if there is none yet.
+mkdir -p "$work/case"
+cp -rL "$PWD/res" "$res"
+[[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
+game_env=()
+
+case "$name" in
+missing_picture) rm "$textures/ground_tile.png" ;;
+missing_attack_picture) rm "$textures/wendlock_attack.png" ;;
+zero_byte_picture) : >"$textures/monster.png" ;;
+truncated_picture)
+    size=$(stat -c %s "$textures/background.png")
+    truncate -s $((size / 2)) "$textures/background.png"
+    ;;
+text_as_picture) echo "this is not a picture" >"$textures/wendlock.png" ;;
+picture_too_wide)
+    # Wider than any GPU's largest texture, and than ImageMagick may make: a TGA written here.
+    rm "$textures/finish.png"
+    {
+        printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
+        head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
+    } >"$textures/finish.tga"
+    ;;
+one_pixel_ground_and_background)
+    picture "$textures/ground_tile.png" 1x1 green
+    picture "$textures/background.png" 1x1 skyblue
+    ;;
+hero_pictures_resized)
+    picture "$textures/wendlock.png" 37x900 blue
+    picture "$textures/wendlock_jump.png" 1300x70 blue
+    picture "$textures/wendlock_attack.png" 2x2 blue
+    ;;
+sub_folder) mkdir -p "$textures/old" && cp "$textures/monster.png" "$textures/old/" ;;
+dangling_link) ln -s "$work/nowhere.png" "$textures/ghost.png" ;;
+named_pipe) mkfifo "$textures/pipe.png" ;;
+non_utf8_name) cp "$textures/monster.png" "$textures/"$'\xff\xfe-moor.png' ;;
+missing_font) rm "$res/fonts/quicksand.ttf" ;;
+corrupt_font) echo "this is not a font" >"$res/fonts/quicksand.ttf" ;;
+missing_music) rm "$res/audio/music/level1.wav" ;;
+corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
+truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
+empty_res) rm -rf "$res" && mkdir "$res" ;;
+no_sound_device) game_env=(-u ALSOFT_DRIVERS) ;; # this machine has no sound card
+no_display) game_env=(-u DISPLAY) ;;
+esac
+
+(cd "$work/case" && exec env "${game_env[@]}" "$game") 2>"$work/stderr" &
+game_pid=$!
+
+outcome="$(field "$row" 2)"
+if [[ "$outcome" == plays ]]; then
+    id="$(wait_window)"
+    sleep 2
+    kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
+    press_escape "$id"
+    wait_exit 20
+    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
+    said="played, status 0 on Escape"
+else
+    wait_exit 20
+    [[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
+    first="$(grep -m 1 '^trudgemoor: ' "$work/stderr" || true)"
+    [[ "$first" =~ ^trudgemoor:\ $(field "$row" 3)$ ]] || fail "no clear message (first: '$first')"
+    said="stopped, status 1: $first"
+fi
+if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
+echo "$name: $said"
