@@ -1,6 +1,7 @@
 #include "Game.hpp"
 
 #include "AssetManager.hpp"
+#include "Audio.hpp"
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -85,6 +86,10 @@ Game::Game() {
 }
 
 void Game::startMusic() {
+    // Without an audio device SFML's streaming thread retries failing OpenAL calls for ever,
+    // flooding stderr and keeping a core busy, so the game stays silent instead.
+    if (!audioDeviceOpen())
+        return;
     // A missing or unreadable track just means a silent game.
     music.openFromFile("res/audio/music/level1.wav");
     music.setLoop(true);

@@ -63,6 +63,7 @@ class Game {
     const sf::Text& getStatusText() const { return statusText; }
     const sf::Text& getFinishBanner() const { return finishBanner; }
     bool finishReached() const { return world->finishFlag; }
+    sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
   private:
     struct World {

@@ -128,4 +128,8 @@ else
     said="stopped, status 1: $first"
 fi
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
-echo "$name: $said"
+# A few lines per spoiled file are expected; a flood is a loop retrying for ever (as SFML's
+# music stream did with no sound device), and filling a log file corrupts the player's disk.
+lines=$(wc -l <"$work/stderr")
+((lines < 500)) || { head -c 20000 "$work/stderr" >"$work/stderr.head"; mv "$work/stderr.head" "$work/stderr"; fail "$lines lines of messages"; }
+echo "$name: $said ($lines lines on stderr)"
