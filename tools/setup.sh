@@ -8,7 +8,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 packages=(
     g++ make cmake pkg-config
     libsfml-dev libx11-dev libopenal-dev libgtest-dev libbenchmark-dev
-    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
+    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick valgrind
     fonts-quicksand
 )
 missing=()

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A long, random play of the real binary: a seeded sequence of presses and holds of Left, Right,
+# Z and X, with the window resized and unfocused now and then. It passes when the game never
+# stops by itself, prints no sanitizer report, ends with status 0 on Escape, and its resident
+# memory grows by less than 1 MiB from 10 s in to the end.
+#   soak.sh GAME [--seconds N] [--seed S]     (60 s and seed 1 by default)
+# By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
+seconds=60
+seed=1
+args=("$1")
+shift
+while (($#)); do
+    case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    *) echo "soak.sh: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+set -- "${args[@]}"
+source "$(dirname "$0")/lib.sh"
+
+# With the sanitizer build, freed memory waits in AddressSanitizer's quarantine before it is
+# reused; a small one fills in the first seconds, so the figure at the end is the game's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
+alive() { kill -0 "$game_pid" 2>/dev/null; }
+stopped() {
+    wait_exit 1 || true
+    fail "the game stopped by itself after $((SECONDS - start)) s, status $exit_status"
+}
+
+start_game "$PWD"
+id="$(wait_window)"
+xmessage -geometry 200x80+900+50 "elsewhere" 2>/dev/null &
+other_pid=$!
+trap 'kill "$other_pid" 2>/dev/null || true; cleanup' EXIT
+other=""
+for ((i = 0; i < 50 && ${#other} == 0; i++)); do
+    other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1 || true)"
+    sleep 0.1
+done
+xdotool windowfocus "$id" 2>/dev/null || true
+xdotool mousemove --window "$id" 400 400
+
+RANDOM=$seed
+keys=(Left Right z x)
+start=$SECONDS
+end=$((start + seconds))
+max_actions=$((seconds * 40)) # a bound on the loop whatever the clock does
+rss_start=""
+actions=0 resizes=0 unfocuses=0
+held=()
+while ((SECONDS < end && actions < max_actions)); do
+    alive || stopped
+    ((actions += 1))
+    if [[ -z "$rss_start" ]] && ((SECONDS - start >= 10)); then rss_start=$(rss_kib); fi
+    roll=$((RANDOM % 100))
+    if ((roll < 3)); then
+        # Resize to somewhere between 200 and 1200 pixels a side.
+        xdotool windowsize "$id" $((200 + RANDOM % 1000)) $((200 + RANDOM % 1000)) 2>/dev/null || true
+        ((resizes += 1))
+    elif ((roll < 5)) && [[ -n "$other" ]]; then
+        # Focus another window for a moment, then come back.
+        xdotool windowfocus "$other" 2>/dev/null || true
+        sleep 0.$((RANDOM % 5 + 1))
+        xdotool windowfocus "$id" 2>/dev/null || true
+        ((unfocuses += 1))
+    elif ((roll < 60)); then
+        # A tap.
+        xdotool key --delay $((RANDOM % 80 + 10)) "${keys[RANDOM % 4]}"
+    elif ((roll < 85)); then
+        # Press and hold, maybe with other keys held too.
+        key="${keys[RANDOM % 4]}"
+        xdotool keydown "$key"
+        held+=("$key")
+    else
+        # Let go of everything held.
+        ((${#held[@]})) && xdotool keyup "${held[@]}"
+        held=()
+    fi
+    sleep 0.$((RANDOM % 3))$((RANDOM % 10))
+done
+((${#held[@]})) && xdotool keyup "${held[@]}"
+alive || stopped
+rss_end=$(rss_kib)
+[[ -n "$rss_start" ]] || rss_start=$rss_end
+
+xdotool windowsize "$id" 800 800 2>/dev/null || true
+press_escape "$id"
+wait_exit 60
+[[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
+if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
+growth=$((rss_end - rss_start))
+echo "soak: $((SECONDS - start)) s, seed $seed, $actions actions ($resizes resizes," \
+    "$unfocuses unfocused), resident memory $rss_start KiB at 10 s, $rss_end KiB at the end" \
+    "($growth KiB growth), status 0"
+((growth < 1024)) || fail "resident memory grew by $growth KiB after the first 10 s"
