@@ -1,5 +1,7 @@
 #include "AssetManager.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 namespace fs = std::filesystem;
 
 std::map<std::string, sf::Texture> AssetManager::textures;
@@ -22,7 +24,15 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     return true;
 }
 bool loadFont(sf::Font& font, const std::string& file) { return font.loadFromFile(file); }
-bool loadSound(sf::SoundBuffer& sound, const std::string& file) { return sound.loadFromFile(file); }
+// SFML sizes a sound's buffer from the sample count in its header before it reads a sample, so a
+// small broken file claiming hours of sound would take gigabytes. A sound effect longer than
+// this is not one: such a file is left empty.
+bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
+    sf::InputSoundFile header;
+    if (!header.openFromFile(file) || header.getSampleCount() > maxSoundSamples)
+        return false;
+    return sound.loadFromFile(file);
+}
 
 // Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe
 // would block start-up forever, and a sub-folder cannot load anyway.

@@ -36,3 +36,6 @@ class AssetManager {
 };
 
 std::string filenameNoExtension(std::filesystem::path path);
+
+// The longest sound the catalogue loads: ten minutes of 48 kHz stereo, in samples.
+constexpr sf::Uint64 maxSoundSamples = 48000ull * 2 * 600;

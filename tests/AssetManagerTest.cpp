@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include <sys/stat.h>
@@ -149,3 +150,31 @@ TEST_F(AssetManagerTest, AFileSystemErrorLeavesTheAddOperation) {
     EXPECT_THROW(AssetManager::addTextures(dir / std::string(300, 'a')), fs::filesystem_error);
     EXPECT_EQ(AssetManager::textures.count("monster"), 1u);
 }
+
+namespace {
+// A 16-bit mono 8 kHz WAV whose header declares `declaredBytes` of samples, followed by only
+// `writtenBytes` of them.
+void writeWav(const fs::path& file, std::uint32_t declaredBytes, std::uint32_t writtenBytes) {
+    auto le32 = [](std::uint32_t v) {
+        return std::string{char(v & 255), char(v >> 8 & 255), char(v >> 16 & 255),
+                           char(v >> 24 & 255)};
+    };
+    std::string wav = "RIFF" + le32(36 + declaredBytes) + "WAVEfmt " + le32(16);
+    wav += std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000);
+    wav += std::string("\x02\x00\x10\x00", 4) + "data" + le32(declaredBytes);
+    for (std::uint32_t i = 0; i < writtenBytes; ++i)
+        wav += char(i % 64);
+    writeText(file, wav);
+}
+} // namespace
+
+TEST_F(AssetManagerTest, ASoundClaimingHoursIsLeftEmptyInsteadOfTakingGigabytes) {
+    writeWav(dir / "punch.wav", 16000, 16000);                 // a second, as it says
+    writeWav(dir / "hit.wav", 0xFFFFFF00u, 64);                // claims 37 hours in 100 bytes
+    writeWav(dir / "long.wav", 2 * (maxSoundSamples + 2), 64); // just past the limit
+    AssetManager::addSounds(dir.path());
+    EXPECT_EQ(AssetManager::getSounds("punch").getSampleCount(), 8000u);
+    EXPECT_EQ(AssetManager::getSounds("hit").getSampleCount(), 0u);
+    EXPECT_EQ(AssetManager::getSounds("long").getSampleCount(), 0u);
+}
+

@@ -10,6 +10,7 @@ packages=(
     libsfml-dev libx11-dev libopenal-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick valgrind
     fonts-quicksand
+    ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh
 )
 missing=()
 for package in "${packages[@]}"; do

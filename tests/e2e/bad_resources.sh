@@ -26,6 +26,7 @@ table=(
     "corrupt_music           | plays"
     "truncated_music         | plays"
     "empty_res               | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
+    "sound_claiming_hours    | plays"
     "no_sound_device         | plays"
     "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
 )
@@ -104,6 +105,7 @@ missing_music) rm "$res/audio/music/level1.wav" ;;
 corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
 truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
 empty_res) rm -rf "$res" && mkdir "$res" ;;
+sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
 no_sound_device) game_env=(-u ALSOFT_DRIVERS) ;; # this machine has no sound card
 no_display) game_env=(-u DISPLAY) ;;
 esac
@@ -116,6 +118,9 @@ if [[ "$outcome" == plays ]]; then
     id="$(wait_window)"
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
+    # A broken file must not take the machine's memory either (the game needs about 100 MiB).
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status")
+    ((rss < 1024 * 1024)) || fail "$((rss / 1024)) MiB resident"
     press_escape "$id"
     wait_exit 20
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"

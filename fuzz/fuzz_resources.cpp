@@ -1,0 +1,65 @@
+// libFuzzer target over the loaders the catalogue uses, fed from memory. The first byte picks
+// the kind (T texture, F font, S sound); the rest is the file. Each path does what the game
+// does with such a file: a texture is smoothed and mipmapped, a font draws the status line's
+// characters, a sound buffer is filled.
+#include "AssetManager.hpp"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+void texture(const void* data, std::size_t size) {
+    sf::Texture texture;
+    if (!texture.loadFromMemory(data, size, sf::IntRect()))
+        return;
+    texture.setSmooth(true);
+    texture.generateMipmap();
+}
+
+void font(const void* data, std::size_t size) {
+    sf::Font font; // reads the buffer while it is used, and it is only used here
+    if (!font.loadFromMemory(data, size))
+        return;
+    for (const char* c = "Sand: 0.5%\nBag health: 100%\nTime: 42 You reached the finish"; *c; ++c) {
+        font.getGlyph(static_cast<unsigned char>(*c), 30, false);
+        font.getGlyph(static_cast<unsigned char>(*c), 34, false, 2.f);
+    }
+    font.getKerning('T', 'o', 30);
+    font.getLineSpacing(30);
+}
+
+void sound(const void* data, std::size_t size) {
+    // The catalogue's own guard first: a header claiming more than maxSoundSamples is refused.
+    sf::InputSoundFile header;
+    if (!header.openFromMemory(data, size) || header.getSampleCount() > maxSoundSamples)
+        return;
+    sf::SoundBuffer buffer;
+    buffer.loadFromMemory(data, size);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const void* file = data + 1;
+    const std::size_t fileSize = size - 1;
+    switch (data[0]) {
+    case 'T':
+        texture(file, fileSize);
+        break;
+    case 'F':
+        font(file, fileSize);
+        break;
+    case 'S':
+        sound(file, fileSize);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

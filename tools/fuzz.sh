@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes the loaders the catalogue uses (textures, fonts, sounds, from memory) for a bounded
+# time, seeded with the game's own files in res/. Builds with clang into build-fuzz/.
+#   bash tools/fuzz.sh [SECONDS]        (300 by default)
+# New inputs go to build-fuzz/corpus/, anything that crashes to build-fuzz/crashes/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-300}"
+build="$root/build-fuzz"
+
+TRUDGEMOOR_EXTRA_PACKAGES="clang libclang-rt-14-dev" TRUDGEMOOR_BUILD="$build" \
+    TRUDGEMOOR_CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DTRUDGEMOOR_FUZZ=ON -DBUILD_TESTING=OFF" \
+    "$root/tools/setup.sh"
+
+# Seeds: every file under res/, links followed, behind the byte that names its kind.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$build/corpus" "$build/crashes"
+seed() { { printf '%s' "$1"; cat "$2"; } >"$seeds/$1-$(basename "$2")"; }
+shopt -s nullglob
+for file in "$root"/res/textures/*; do [[ -f "$file" ]] && seed T "$file"; done
+for file in "$root"/res/fonts/*; do [[ -f "$file" ]] && seed F "$file"; done
+for file in "$root"/res/audio/sounds/* "$root"/res/audio/music/*; do [[ -f "$file" ]] && seed S "$file"; done
+# A short WAV as well, so the sound path has a seed before the art brings any.
+printf 'SRIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x10\x00\x00\x00\x00\x10\x00\x20\x00\x30\x00\x40\x00\x30\x00\x20\x00\x10' \
+    >"$seeds/S-hum.wav"
+
+# Textures need an OpenGL context, so without a display this runs under a virtual X server.
+# Leak checks are off: the GL driver's own allocations would drown everything else.
+run=("$build/fuzz/fuzz_resources" "$build/corpus" "$seeds" -max_total_time="$seconds"
+    -detect_leaks=0 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1
+    -artifact_prefix="$build/crashes/")
+if [[ -z "${DISPLAY:-}" ]]; then
+    run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
+fi
+ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "${run[@]}"
