@@ -3,6 +3,7 @@
 // does with such a file: a texture is smoothed and mipmapped, a font draws the status line's
 // characters, a sound buffer is filled.
 #include "AssetManager.hpp"
+#include "Audio.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -34,9 +35,11 @@ void font(const void* data, std::size_t size) {
 }
 
 void sound(const void* data, std::size_t size) {
-    // The catalogue's own guard first: a header claiming more than maxSoundSamples is refused.
+    // The catalogue's own guards first: a WAV SFML would divide by zero on, and a header
+    // claiming more than maxSoundSamples, are refused.
     sf::InputSoundFile header;
-    if (!header.openFromMemory(data, size) || header.getSampleCount() > maxSoundSamples)
+    if (!soundDataSafe(data, size) || !header.openFromMemory(data, size) ||
+        header.getSampleCount() > maxSoundSamples)
         return;
     sf::SoundBuffer buffer;
     buffer.loadFromMemory(data, size);

@@ -1,5 +1,7 @@
 #include "AssetManager.hpp"
 
+#include "Audio.hpp"
+
 #include <SFML/Audio/InputSoundFile.hpp>
 
 namespace fs = std::filesystem;
@@ -24,12 +26,14 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     return true;
 }
 bool loadFont(sf::Font& font, const std::string& file) { return font.loadFromFile(file); }
-// SFML sizes a sound's buffer from the sample count in its header before it reads a sample, so a
-// small broken file claiming hours of sound would take gigabytes. A sound effect longer than
-// this is not one: such a file is left empty.
+// A WAV SFML would divide by zero on is never handed to it (see soundFileSafe). And SFML sizes a
+// sound's buffer from the sample count in its header before it reads a sample, so a small broken
+// file claiming hours of sound would take gigabytes; a sound effect longer than maxSoundSamples
+// is not one. Such files are left empty.
 bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
     sf::InputSoundFile header;
-    if (!header.openFromFile(file) || header.getSampleCount() > maxSoundSamples)
+    if (!soundFileSafe(file) || !header.openFromFile(file) ||
+        header.getSampleCount() > maxSoundSamples)
         return false;
     return sound.loadFromFile(file);
 }

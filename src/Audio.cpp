@@ -2,7 +2,58 @@
 
 #include <AL/alc.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+namespace {
+// Walks the RIFF chunks as SFML's WAV reader does; `read(offset, bytes, out)` fills `out` or
+// says it cannot. Each chunk is an id and a little-endian size, then that many bytes.
+bool riffSafe(const std::function<bool(std::uint64_t, std::size_t, char*)>& read) {
+    char head[12];
+    if (!read(0, sizeof head, head) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return true; // not a WAV: another reader, or none, takes it
+    bool format = false;
+    std::uint64_t offset = sizeof head;
+    // Every chunk is at least 8 bytes, so the walk ends within the file; the count is a bound.
+    for (int chunks = 0; chunks < 100000; ++chunks) {
+        unsigned char chunk[8];
+        if (!read(offset, sizeof chunk, reinterpret_cast<char*>(chunk)))
+            return true; // SFML stops at the end of the file with an error of its own
+        if (std::memcmp(chunk, "fmt ", 4) == 0)
+            format = true;
+        else if (std::memcmp(chunk, "data", 4) == 0)
+            return format;
+        const std::uint32_t size =
+            chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<std::uint32_t>(chunk[7]) << 24;
+        offset += sizeof chunk + size;
+    }
+    return true;
+}
+} // namespace
+
 // SFML makes its one OpenAL context current as soon as it has a device.
 bool audioDeviceOpen() {
     return alcGetCurrentContext() != nullptr;
+}
+
+bool soundFileSafe(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(in.read(out, static_cast<std::streamsize>(bytes)));
+    });
+}
+
+bool soundDataSafe(const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    return riffSafe([&](std::uint64_t offset, std::size_t count, char* out) {
+        if (offset > size || count > size - offset)
+            return false;
+        std::memcpy(out, bytes + offset, count);
+        return true;
+    });
 }

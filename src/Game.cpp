@@ -91,7 +91,9 @@ void Game::startMusic() {
     if (!audioDeviceOpen())
         return;
     // A missing or unreadable track just means a silent game.
-    music.openFromFile("res/audio/music/level1.wav");
+    const char* const track = "res/audio/music/level1.wav";
+    if (!soundFileSafe(track) || !music.openFromFile(track))
+        return;
     music.setLoop(true);
     music.play();
 }

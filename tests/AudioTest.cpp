@@ -1,4 +1,5 @@
 #include "Audio.hpp"
+#include "AssetManager.hpp"
 #include "Game.hpp"
 #include "TestSupport.hpp"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 // Each test runs in a process of its own, so the backend set here is the one SFML opens.
@@ -37,4 +40,57 @@ TEST(AudioDevice, NoUsableBackendMeansNoDeviceAndASilentGame) {
     Game game;
     EXPECT_FALSE(audioDeviceOpen());
     EXPECT_EQ(game.musicStatus(), sf::SoundSource::Stopped);
+}
+
+namespace {
+std::string le32(std::uint32_t v) {
+    return {char(v & 255), char(v >> 8 & 255), char(v >> 16 & 255), char(v >> 24 & 255)};
+}
+std::string chunk(const std::string& id, const std::string& body) {
+    return id + le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+std::string riff(const std::string& chunks) {
+    return "RIFF" + le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+// 16-bit mono 8 kHz PCM.
+const std::string format =
+    std::string("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
+const std::string samples(32, '\x10');
+} // namespace
+
+TEST(SoundFileSafe, OnlyAWavWhoseDataComesBeforeItsFormatIsRefused) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool safe;
+    } cases[] = {
+        {"a plain WAV", riff(chunk("fmt ", format) + chunk("data", samples)), true},
+        {"a chunk of its own first",
+         riff(chunk("LIST", "abcd") + chunk("fmt ", format) + chunk("data", samples)), true},
+        {"no format chunk", riff(chunk("data", samples)), false},
+        {"a misnamed format chunk", riff(chunk("fmj ", format) + chunk("data", samples)), false},
+        {"data before the format", riff(chunk("data", samples) + chunk("fmt ", format)), false},
+        {"a chunk running past the end", riff(chunk("fmt ", format)) + "LIST" + le32(0xFFFFFFF0u),
+         true},
+        {"only the RIFF header", riff(""), true},
+        {"not a WAV", "\x89PNG\r\n\x1a\n and so on", true},
+        {"nothing", "", true},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(soundDataSafe(c.bytes.data(), c.bytes.size()), c.safe);
+        writeText(dir / "sound.wav", c.bytes);
+        EXPECT_EQ(soundFileSafe((dir / "sound.wav").string()), c.safe);
+    }
+    EXPECT_TRUE(soundFileSafe((dir / "missing.wav").string()));
+}
+
+TEST(SoundFileSafe, TheCatalogueLeavesAWavWithoutFormatEmptyInsteadOfDyingOnIt) {
+    TempDir dir;
+    writeText(dir / "punch.wav", riff(chunk("fmj ", format) + chunk("data", samples)));
+    writeText(dir / "jump.wav", riff(chunk("fmt ", format) + chunk("data", samples)));
+    AssetManager::addSounds(dir.path()); // SFML alone would stop the process with SIGFPE
+    EXPECT_EQ(AssetManager::getSounds("punch").getSampleCount(), 0u);
+    EXPECT_EQ(AssetManager::getSounds("jump").getSampleCount(), 16u);
 }

@@ -27,6 +27,7 @@ table=(
     "truncated_music         | plays"
     "empty_res               | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
     "sound_claiming_hours    | plays"
+    "wav_without_format      | plays"
     "no_sound_device         | plays"
     "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
 )
@@ -105,6 +106,12 @@ missing_music) rm "$res/audio/music/level1.wav" ;;
 corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
 truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
 empty_res) rm -rf "$res" && mkdir "$res" ;;
+wav_without_format)
+    # Its "fmt " chunk misnamed: SFML's reader then divides by a sample size of zero.
+    write_wav "$res/audio/sounds/punch.wav" 64
+    sed -i '1s/fmt /fmj /' "$res/audio/sounds/punch.wav"
+    cp "$res/audio/sounds/punch.wav" "$res/audio/music/level1.wav"
+    ;;
 sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
 no_sound_device) game_env=(-u ALSOFT_DRIVERS) ;; # this machine has no sound card
 no_display) game_env=(-u DISPLAY) ;;
