@@ -4,6 +4,7 @@
 // characters, a sound buffer is filled.
 #include "AssetManager.hpp"
 #include "Audio.hpp"
+#include "PictureCheck.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -15,8 +16,8 @@
 
 namespace {
 void texture(const void* data, std::size_t size) {
-    sf::Texture texture;
-    if (!texture.loadFromMemory(data, size, sf::IntRect()))
+    sf::Texture texture; // the catalogue's guard first, as for a file
+    if (!pictureDataSafe(data, size) || !texture.loadFromMemory(data, size, sf::IntRect()))
         return;
     texture.setSmooth(true);
     texture.generateMipmap();

@@ -1,6 +1,7 @@
 #include "AssetManager.hpp"
 
 #include "Audio.hpp"
+#include "PictureCheck.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
@@ -18,8 +19,9 @@ fs::path fontFolder = "res/fonts";
 fs::path soundFolder = "res/audio/sounds";
 
 // Smooth filtering and mipmaps keep the pictures clean at the 0.3 and 0.5 scales they are drawn at.
+// A PNG SFML's decoder would be stuck on is never handed to it (see pictureFileSafe).
 bool loadTexture(sf::Texture& texture, const std::string& file) {
-    if (!texture.loadFromFile(file, sf::IntRect()))
+    if (!pictureFileSafe(file) || !texture.loadFromFile(file, sf::IntRect()))
         return false;
     texture.setSmooth(true);
     texture.generateMipmap();

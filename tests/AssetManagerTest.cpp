@@ -1,9 +1,12 @@
 #include "AssetManager.hpp"
+#include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <sys/stat.h>
@@ -178,3 +181,41 @@ TEST_F(AssetManagerTest, ASoundClaimingHoursIsLeftEmptyInsteadOfTakingGigabytes)
     EXPECT_EQ(AssetManager::getSounds("long").getSampleCount(), 0u);
 }
 
+TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
+    TempDir dir;
+    writePicture(dir / "plain.png", 64, 48, sf::Color::Red);
+    std::ifstream in((dir / "plain.png").string(), std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t idat = png.find("IDAT") - 4;
+    const std::uint32_t idatLength = std::uint32_t(std::uint8_t(png[idat])) << 24 |
+                                     std::uint32_t(std::uint8_t(png[idat + 1])) << 16 |
+                                     std::uint32_t(std::uint8_t(png[idat + 2])) << 8 |
+                                     std::uint8_t(png[idat + 3]);
+    std::string cutStream = png;
+    cutStream.replace(idat + 8 + idatLength / 2, idatLength / 2, idatLength / 2, '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool safe;
+    } cases[] = {
+        {"a plain PNG", png, true},
+        {"its pixel stream zeroed half way", cutStream, false},
+        {"cut inside a chunk", png.substr(0, idat + 20), false},
+        {"only the signature", png.substr(0, 8), false},
+        {"not a PNG", "GIF89a and so on", true},
+        {"nothing", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pictureDataSafe(c.bytes.data(), c.bytes.size()), c.safe);
+        writeText(dir / "picture.png", c.bytes);
+        EXPECT_EQ(pictureFileSafe((dir / "picture.png").string()), c.safe);
+    }
+    // Found by the fuzzer: 292 bytes that held SFML's decoder for close to a minute.
+    EXPECT_FALSE(
+        pictureFileSafe((projectRoot() / "tests/fixtures/png-stalling-the-decoder.png").string()));
+    for (const auto& entry : fs::directory_iterator(projectRoot() / "res/textures")) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_TRUE(pictureFileSafe(entry.path().string())); // the game's own pictures
+    }
+}

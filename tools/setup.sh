@@ -7,7 +7,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 
 packages=(
     g++ make cmake pkg-config
-    libsfml-dev libx11-dev libopenal-dev libgtest-dev libbenchmark-dev
+    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick valgrind
     fonts-quicksand
     ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh

@@ -16,6 +16,7 @@ table=(
     "picture_too_wide        | plays"
     "one_pixel_ground_and_background | plays"
     "hero_pictures_resized   | plays"
+    "png_stalling_the_decoder | plays"
     "sub_folder              | plays"
     "dangling_link           | plays"
     "named_pipe              | plays"
@@ -96,6 +97,7 @@ hero_pictures_resized)
     picture "$textures/wendlock_jump.png" 1300x70 blue
     picture "$textures/wendlock_attack.png" 2x2 blue
     ;;
+png_stalling_the_decoder) cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png" ;;
 sub_folder) mkdir -p "$textures/old" && cp "$textures/monster.png" "$textures/old/" ;;
 dangling_link) ln -s "$work/nowhere.png" "$textures/ghost.png" ;;
 named_pipe) mkfifo "$textures/pipe.png" ;;
