@@ -26,11 +26,12 @@ printf 'SRIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x0
     >"$seeds/S-hum.wav"
 
 # Textures need an OpenGL context, so without a display this runs under a virtual X server.
-# Leak checks are off: the GL driver's own allocations would drown everything else.
+# Leak checks are off, per input and at the end: the GL driver's own allocations would drown
+# everything else. Memory is still bounded by -rss_limit_mb.
 run=("$build/fuzz/fuzz_resources" "$build/corpus" "$seeds" -max_total_time="$seconds"
     -detect_leaks=0 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1
     -artifact_prefix="$build/crashes/")
 if [[ -z "${DISPLAY:-}" ]]; then
     run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
 fi
-ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "${run[@]}"
+ASAN_OPTIONS="detect_leaks=0" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "${run[@]}"
