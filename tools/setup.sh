@@ -9,7 +9,7 @@ packages=(
     g++ make cmake pkg-config
     libsfml-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
-    fonts-quicksand
+    fonts-quicksand valgrind
 )
 missing=()
 for package in "${packages[@]}"; do
