@@ -2,9 +2,12 @@
 
 #include "AssetManager.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -12,6 +15,7 @@ namespace {
 constexpr unsigned windowSize = 800;
 constexpr float bannerTop = 135.f;
 const char* const fontKey = "quicksand";
+const char* const iconFile = "res/icon.png";
 
 void fillCatalogue() {
     AssetManager::addTextures("res/textures");
@@ -74,6 +78,21 @@ std::string finishString(sf::Time sinceStart) {
     return out.str();
 }
 
+bool setWindowIcon(sf::Window& window, const std::string& file) {
+    // Only a regular file is opened: a named pipe would block start-up.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    sf::Image icon;
+    std::streambuf* const errors = sf::err().rdbuf(nullptr);
+    const bool loaded = icon.loadFromFile(file);
+    sf::err().rdbuf(errors);
+    if (!loaded)
+        return false;
+    window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    return true;
+}
+
 Game::Game() {
     fillCatalogue();
     startMusic();
@@ -95,6 +114,7 @@ void Game::openWindow() {
     window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    setWindowIcon(window, iconFile);
 }
 
 void Game::setUpStatusText() {
