@@ -10,6 +10,7 @@ packages=(
     libsfml-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
     fonts-quicksand
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for package in "${packages[@]}"; do
