@@ -24,7 +24,7 @@ done
 root="$work/root"
 dpkg -x "$deb" "$root"
 usr="$root/usr"
-for file in games/trudgemoor lib/trudgemoor/trudgemoor; do
+for file in bin/trudgemoor lib/trudgemoor/trudgemoor; do
     [[ -x "$usr/$file" ]] || fail "no executable $file"
 done
 for file in share/applications/trudgemoor.desktop share/metainfo/org.example.trudgemoor.metainfo.xml \
@@ -44,8 +44,8 @@ appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     { cat "$work/tree.log" >&2; fail "the installed desktop files do not validate"; }
 
 mkdir -p "$work/elsewhere" "$work/bin"
-ln -s "$usr/games/trudgemoor" "$work/bin/trudgemoor"
-for launcher in "$usr/games/trudgemoor" "$work/bin/trudgemoor"; do
+ln -s "$usr/bin/trudgemoor" "$work/bin/trudgemoor"
+for launcher in "$usr/bin/trudgemoor" "$work/bin/trudgemoor"; do
     game="$launcher"
     start_game "$work/elsewhere"
     id="$(wait_window)"
