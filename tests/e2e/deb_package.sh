@@ -2,7 +2,7 @@
 # The DEB package, as a player gets it: built by CPack, unpacked with dpkg -x into a root of its
 # own, and started by its launcher from another folder, straight and through a link. It names
 # the runtime packages the game needs, carries the desktop files, opens the window with the
-# game's icon, and Escape ends it with status 0.
+# game's icon and the menu entry's window class, and Escape ends it with status 0.
 # Argument: the build folder.
 source "$(dirname "$0")/lib.sh"
 
@@ -52,6 +52,10 @@ for launcher in "$usr/bin/trudgemoor" "$work/bin/trudgemoor"; do
     xprop -id "$id" -notype _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
     grep -q 'Icon (128 x 128)' "$work/icon.txt" ||
         fail "$launcher: no 128 px window icon: $(head -c 200 "$work/icon.txt")"
+    # Docks match the window to the menu entry by its class.
+    wm_class="$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/trudgemoor.desktop")"
+    xprop -id "$id" WM_CLASS | grep -q "\"$wm_class\"" ||
+        fail "$launcher: window class is not \"$wm_class\": $(xprop -id "$id" WM_CLASS)"
     sleep 1
     kill -0 "$game_pid" 2>/dev/null || fail "$launcher: the game stopped by itself"
     press_escape "$id"
