@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         script.frames(60, walkingRight());
         script.save("walking");
         script.frames(230, walkingRight()); // far along, the wisp left behind, the cairn ahead
-        script.frames(150);                 // stand and let the wisp catch up from behind
+        script.frames(170);                 // stand and let the wisp catch up from behind
         script.save("screenshot");
         script.frames(80, walkingRight()); // at the cairn
         script.frames(1);
