@@ -13,7 +13,7 @@
 
 namespace {
 constexpr unsigned windowSize = 800;
-constexpr float bannerTop = 135.f;
+constexpr float bannerTop = 170.f; // clear of the status line
 const char* const fontKey = "quicksand";
 const char* const iconFile = "res/icon.png";
 
@@ -30,7 +30,9 @@ std::ostringstream classicStream() {
     return out;
 }
 
-int wholeSeconds(sf::Time time) { return static_cast<int>(time.asSeconds()); }
+int wholeSeconds(sf::Time time) {
+    return static_cast<int>(time.asSeconds());
+}
 } // namespace
 
 KeyState readKeyboard() {
@@ -42,7 +44,9 @@ KeyState readKeyboard() {
     return keys;
 }
 
-bool updateDue(sf::Time sinceStep) { return sinceStep.asMilliseconds() > stepGateMilliseconds; }
+bool updateDue(sf::Time sinceStep) {
+    return sinceStep.asMilliseconds() > stepGateMilliseconds;
+}
 
 void applyControls(Player& player, const KeyState& keys, const EntityList& entities) {
     if (keys.right && keys.left) {
@@ -67,8 +71,8 @@ std::string statusString(int leftSand, double leakage, sf::Time sinceStart) {
     const double sand = static_cast<double>(leftSand) / 1000000.0 * 100.0;
     const double health = 100.0 - leakage * 100.0;
     std::ostringstream out = classicStream();
-    out << "Sand: " << sand << "%\nBag health: " << health << "%\nTime: "
-        << wholeSeconds(sinceStart);
+    out << "Sand: " << sand << "%\nBag health: " << health
+        << "%\nTime: " << wholeSeconds(sinceStart);
     return out.str();
 }
 
@@ -149,8 +153,7 @@ void Game::run() {
         frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(), readKeyboard);
 }
 
-bool Game::frame(sf::Time sinceStep, sf::Time sinceStart,
-                 const std::function<KeyState()>& keys) {
+bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
     sf::Event event;
     while (window.pollEvent(event))
         handleEvent(event);
