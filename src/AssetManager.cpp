@@ -21,8 +21,12 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     texture.generateMipmap();
     return true;
 }
-bool loadFont(sf::Font& font, const std::string& file) { return font.loadFromFile(file); }
-bool loadSound(sf::SoundBuffer& sound, const std::string& file) { return sound.loadFromFile(file); }
+bool loadFont(sf::Font& font, const std::string& file) {
+    return font.loadFromFile(file);
+}
+bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
+    return sound.loadFromFile(file);
+}
 
 // Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe
 // would block start-up forever, and a sub-folder cannot load anyway.
@@ -51,23 +55,32 @@ Asset& find(std::map<std::string, Asset>& map, const std::string& key, const cha
     auto found = map.find(key);
     if (found == map.end())
         throw MissingAssetError("missing " + std::string(kind) + " \"" + key +
-                                "\": no file named " + key + ".* was found in " +
-                                folder.string());
+                                "\": no file named " + key + ".* was found in " + folder.string());
     return found->second;
 }
 
 } // namespace
 
-void AssetManager::addTextures(fs::path path) { fill(textures, textureFolder, path, loadTexture); }
-void AssetManager::addFonts(fs::path path) { fill(fonts, fontFolder, path, loadFont); }
-void AssetManager::addSounds(fs::path path) { fill(sounds, soundFolder, path, loadSound); }
+void AssetManager::addTextures(fs::path path) {
+    fill(textures, textureFolder, path, loadTexture);
+}
+void AssetManager::addFonts(fs::path path) {
+    fill(fonts, fontFolder, path, loadFont);
+}
+void AssetManager::addSounds(fs::path path) {
+    fill(sounds, soundFolder, path, loadSound);
+}
 
 sf::Texture& AssetManager::getTexture(std::string key) {
     return find(textures, key, "texture", textureFolder);
 }
-sf::Font& AssetManager::getFonts(std::string key) { return find(fonts, key, "font", fontFolder); }
+sf::Font& AssetManager::getFonts(std::string key) {
+    return find(fonts, key, "font", fontFolder);
+}
 sf::SoundBuffer& AssetManager::getSounds(std::string key) {
     return find(sounds, key, "sound", soundFolder);
 }
 
-std::string filenameNoExtension(fs::path path) { return path.filename().stem().string(); }
+std::string filenameNoExtension(fs::path path) {
+    return path.filename().stem().string();
+}

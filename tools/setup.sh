@@ -9,7 +9,9 @@ packages=(
     g++ make cmake pkg-config
     libsfml-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
-    fonts-quicksand valgrind
+    fonts-quicksand
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream
+    valgrind
 )
 missing=()
 for package in "${packages[@]}"; do
