@@ -1,9 +1,9 @@
 // The bare library: what the game's frames cost without the game. It loads the same files the
 // game loads at start (every picture with smoothing and mipmaps, every font and sound, the
-// music playing), opens the same window, and each frame drains the events, clears, draws the
-// seven things the game draws (backdrop, monster, finish, hero, bag, ground strip, status
-// line: same textures, rectangles, scales and positions as the game's first frame, the same
-// text) and displays. No world, no update step. It does not link the game's code.
+// music playing, the window's icon), opens the same window, and each frame drains the events,
+// clears, draws the seven things the game draws (backdrop, monster, finish, hero, bag, ground
+// strip, status line: same textures, rectangles, scales and positions as the game's first frame,
+// the same text) and displays. No world, no update step. It does not link the game's code.
 //
 //   trudgemoor_baseline [--frames N]   N frames, then one line of figures
 //
@@ -70,6 +70,10 @@ int run(bench::FrameClock& clock, int frames) {
     sf::RenderWindow window(sf::VideoMode(800, 800, 32), "Trudgemoor", sf::Style::Default,
                             sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    sf::Image icon;
+    std::error_code noIcon;
+    if (fs::is_regular_file("res/icon.png", noIcon) && icon.loadFromFile("res/icon.png"))
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
 
     const auto fontFound = fonts.find("quicksand");
     if (fontFound == fonts.end())

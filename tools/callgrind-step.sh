@@ -44,12 +44,14 @@ top() {
                 name = substr(name, 1, RSTART - 1)
             }
             sub(/^[^:]*:/, "", name) # the source file
-            if (name ~ /below main|__libc_start|^main$|runSteps|measuredSteps|^0x/) next
+            if (name ~ /PROGRAM TOTALS|below main|__libc_start|^main$|runSteps|measuredSteps|^0x/) next
             key = name # inlined copies are listed apart, without their parameters
             sub(/[^)]\(.*$/, "", key)
             if (seen[key]++) next
-            printf "%6.1f%%  %s%s\n", 100 * ir / total, name, object == "" ? "" : "  [" object "]"
-            if (++shown == 20) exit
+            if (length(name) > 100) name = substr(name, 1, 97) "..."
+            # Read to the end: leaving early would stop callgrind_annotate with a broken pipe.
+            if (shown++ < 20)
+                printf "%6.1f%%  %s%s\n", 100 * ir / total, name, object == "" ? "" : "  [" object "]"
         }'
 }
 top inclusive --inclusive=yes
