@@ -6,6 +6,7 @@
 // the same text) and displays. No world, no update step. It does not link the game's code.
 //
 //   trudgemoor_baseline [--frames N]   N frames, then one line of figures
+//                       [--uncounted-frames W]  under callgrind: count the frames after the Wth
 //
 // Started from a folder holding res/, like the game.
 
@@ -15,6 +16,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -51,7 +53,22 @@ sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1
     return result;
 }
 
-int run(bench::FrameClock& clock, int frames) {
+using Scene = std::array<const sf::Drawable*, 7>;
+
+// One frame. Out of line, and named as in the frame harness: callgrind counts only this
+// function, in this thread (tools/callgrind-frames.sh), which leaves out the music's threads.
+[[gnu::noinline]] void countedFrame(sf::RenderWindow& window, const Scene& scene) {
+    sf::Event event;
+    while (window.pollEvent(event))
+        if (event.type == sf::Event::Closed)
+            window.close();
+    window.clear(sf::Color::Black);
+    for (const sf::Drawable* thing : scene)
+        window.draw(*thing);
+    window.display();
+}
+
+int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
     loadFolder(textures, "res/textures", [](sf::Texture& t, const std::string& file) {
         if (t.loadFromFile(file)) {
             t.setSmooth(true);
@@ -100,22 +117,13 @@ int run(bench::FrameClock& clock, int frames) {
     const sf::Sprite hero = sprite("wendlock", {50.f, 100.f}, 0.3f);
     const sf::Sprite bag = sprite("bag_0", {38.f, 250.f}, 0.3f);
 
+    // In the game's order of layers: backdrop, monster, finish, hero, bag, ground, status line.
+    const Scene scene{&background, &monster, &finish, &hero, &bag, &ground, &status};
     for (int frame = 0; frame < frames; ++frame) {
-        sf::Event event;
-        while (window.pollEvent(event))
-            if (event.type == sf::Event::Closed)
-                window.close();
-        window.clear(sf::Color::Black);
-        window.draw(background);
-        window.draw(monster);
-        window.draw(finish);
-        window.draw(hero);
-        window.draw(bag);
-        window.draw(ground);
-        window.draw(status);
-        window.display();
+        countedFrame(window, scene);
         if (frame == 0)
             clock.firstFrameShown();
+        counting.frameShown(frame, frames);
     }
     bench::print("baseline", clock.finish(frames));
     return 0;
@@ -126,7 +134,8 @@ int run(bench::FrameClock& clock, int frames) {
 int main(int argc, char** argv) {
     bench::FrameClock clock; // first, so start-up is timed from main's first line
     try {
-        return run(clock, bench::framesArgument(argc, argv, 2000));
+        bench::InstructionWindow counting(argc, argv);
+        return run(clock, counting, bench::framesArgument(argc, argv, 2000));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_baseline: %s\n", error.what());
         return 1;

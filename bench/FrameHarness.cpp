@@ -2,6 +2,7 @@
 // the benchmarks' key script with 12 ms between frames, so every frame runs an update step.
 //
 //   trudgemoor_frames [--frames N]            N frames, then one line of figures
+//                     [--uncounted-frames W]  under callgrind: count the frames after the Wth
 //   trudgemoor_frames --steps N [--warmup W]  W update steps, then N more inside measuredSteps,
 //                                             for callgrind to count (no frames drawn)
 //
@@ -38,12 +39,19 @@ bool hasFlag(int argc, char** argv, const std::string& name) {
         game.updateStep(scriptedKeys(step), scriptedTime(step));
 }
 
-int runFrames(bench::FrameClock& clock, int frames) {
+// One frame. Out of line, and named as in the baseline: callgrind counts only this function,
+// in this thread (tools/callgrind-frames.sh), which leaves out the music's threads.
+[[gnu::noinline]] void countedFrame(Game& game, long step) {
+    game.frame(sf::milliseconds(12), scriptedTime(step), [step] { return scriptedKeys(step); });
+}
+
+int runFrames(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
     Game game;
     for (long step = 0; step < frames; ++step) {
-        game.frame(sf::milliseconds(12), scriptedTime(step), [step] { return scriptedKeys(step); });
+        countedFrame(game, step);
         if (step == 0)
             clock.firstFrameShown();
+        counting.frameShown(static_cast<int>(step), frames);
     }
     bench::print("game", clock.finish(frames));
     return 0;
@@ -66,7 +74,8 @@ int main(int argc, char** argv) {
         if (hasFlag(argc, argv, "--steps"))
             return runSteps(argument(argc, argv, "--warmup", 200),
                             argument(argc, argv, "--steps", 1000));
-        return runFrames(clock, bench::framesArgument(argc, argv, 2000));
+        bench::InstructionWindow counting(argc, argv);
+        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_frames: %s\n", error.what());
         return 1;

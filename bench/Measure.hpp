@@ -7,6 +7,19 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h> // no-ops unless the program runs under callgrind
+#define TRUDGEMOOR_COUNT_START()                                                                   \
+    do {                                                                                           \
+        CALLGRIND_START_INSTRUMENTATION;                                                           \
+        CALLGRIND_ZERO_STATS;                                                                      \
+    } while (0)
+#define TRUDGEMOOR_COUNT_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define TRUDGEMOOR_COUNT_START() ((void)0)
+#define TRUDGEMOOR_COUNT_STOP() ((void)0)
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -102,11 +115,35 @@ class FrameClock {
     FrameFigures figures;
 };
 
-inline int framesArgument(int argc, char** argv, int fallback) {
+inline int intArgument(int argc, char** argv, const char* name, int fallback, int least) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--frames")
-            return std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == name)
+            return std::max(least, std::atoi(argv[i + 1]));
     return fallback;
 }
+
+inline int framesArgument(int argc, char** argv, int fallback) {
+    return intArgument(argc, argv, "--frames", fallback, 1);
+}
+
+// For callgrind started with --instr-atstart=no (tools/callgrind-frames.sh): instructions are
+// counted from the end of frame `--uncounted-frames W` (default 0: none counted) to the last,
+// so start-up, the shader compiles of the first frames and the warm-up are left out.
+class InstructionWindow {
+  public:
+    InstructionWindow(int argc, char** argv)
+        : uncounted(intArgument(argc, argv, "--uncounted-frames", 0, 0)) {}
+
+    // Call after frame `index` (from 0) has been displayed.
+    void frameShown(int index, int frames) {
+        if (uncounted > 0 && index + 1 == uncounted && index + 1 < frames)
+            TRUDGEMOOR_COUNT_START();
+        if (uncounted > 0 && index + 1 == frames)
+            TRUDGEMOOR_COUNT_STOP();
+    }
+
+  private:
+    int uncounted;
+};
 
 } // namespace bench
