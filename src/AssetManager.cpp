@@ -27,7 +27,9 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     texture.generateMipmap();
     return true;
 }
-bool loadFont(sf::Font& font, const std::string& file) { return font.loadFromFile(file); }
+bool loadFont(sf::Font& font, const std::string& file) {
+    return font.loadFromFile(file);
+}
 // A WAV SFML would divide by zero on is never handed to it (see soundFileSafe). And SFML sizes a
 // sound's buffer from the sample count in its header before it reads a sample, so a small broken
 // file claiming hours of sound would take gigabytes; a sound effect longer than maxSoundSamples
@@ -67,23 +69,32 @@ Asset& find(std::map<std::string, Asset>& map, const std::string& key, const cha
     auto found = map.find(key);
     if (found == map.end())
         throw MissingAssetError("missing " + std::string(kind) + " \"" + key +
-                                "\": no file named " + key + ".* was found in " +
-                                folder.string());
+                                "\": no file named " + key + ".* was found in " + folder.string());
     return found->second;
 }
 
 } // namespace
 
-void AssetManager::addTextures(fs::path path) { fill(textures, textureFolder, path, loadTexture); }
-void AssetManager::addFonts(fs::path path) { fill(fonts, fontFolder, path, loadFont); }
-void AssetManager::addSounds(fs::path path) { fill(sounds, soundFolder, path, loadSound); }
+void AssetManager::addTextures(fs::path path) {
+    fill(textures, textureFolder, path, loadTexture);
+}
+void AssetManager::addFonts(fs::path path) {
+    fill(fonts, fontFolder, path, loadFont);
+}
+void AssetManager::addSounds(fs::path path) {
+    fill(sounds, soundFolder, path, loadSound);
+}
 
 sf::Texture& AssetManager::getTexture(std::string key) {
     return find(textures, key, "texture", textureFolder);
 }
-sf::Font& AssetManager::getFonts(std::string key) { return find(fonts, key, "font", fontFolder); }
+sf::Font& AssetManager::getFonts(std::string key) {
+    return find(fonts, key, "font", fontFolder);
+}
 sf::SoundBuffer& AssetManager::getSounds(std::string key) {
     return find(sounds, key, "sound", soundFolder);
 }
 
-std::string filenameNoExtension(fs::path path) { return path.filename().stem().string(); }
+std::string filenameNoExtension(fs::path path) {
+    return path.filename().stem().string();
+}

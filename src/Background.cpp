@@ -11,7 +11,9 @@ Background::Background() : texture(&AssetManager::getTexture("background")) {
         sf::IntRect(0, 0, 2 * static_cast<int>(size.x), static_cast<int>(size.y)));
 }
 
-std::string Background::entityType() const { return "Background"; }
+std::string Background::entityType() const {
+    return "Background";
+}
 
 void Background::tick(EntityList entities) {
     int groundHeight = 0;

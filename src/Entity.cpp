@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-std::string Entity::entityType() const { return std::string(); }
+std::string Entity::entityType() const {
+    return std::string();
+}
 
 void Entity::updateRelativePosition(int referenceX) {
     const float y = sprite.getPosition().y;

@@ -10,6 +10,10 @@ Finish::Finish() {
     sprite.setPosition(static_cast<float>(x), 145.f);
 }
 
-std::string Finish::entityType() const { return "Finish"; }
+std::string Finish::entityType() const {
+    return "Finish";
+}
 
-void Finish::tick(EntityList entities) { updateRelativePosition(entities); }
+void Finish::tick(EntityList entities) {
+    updateRelativePosition(entities);
+}

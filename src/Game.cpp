@@ -2,17 +2,22 @@
 
 #include "AssetManager.hpp"
 #include "Audio.hpp"
+#include "PictureCheck.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
 namespace {
 constexpr unsigned windowSize = 800;
-constexpr float bannerTop = 135.f;
+constexpr float bannerTop = 170.f; // clear of the status line
 const char* const fontKey = "quicksand";
+const char* const iconFile = "res/icon.png";
 
 void fillCatalogue() {
     AssetManager::addTextures("res/textures");
@@ -27,7 +32,9 @@ std::ostringstream classicStream() {
     return out;
 }
 
-int wholeSeconds(sf::Time time) { return static_cast<int>(time.asSeconds()); }
+int wholeSeconds(sf::Time time) {
+    return static_cast<int>(time.asSeconds());
+}
 } // namespace
 
 KeyState readKeyboard() {
@@ -39,7 +46,9 @@ KeyState readKeyboard() {
     return keys;
 }
 
-bool updateDue(sf::Time sinceStep) { return sinceStep.asMilliseconds() > stepGateMilliseconds; }
+bool updateDue(sf::Time sinceStep) {
+    return sinceStep.asMilliseconds() > stepGateMilliseconds;
+}
 
 void applyControls(Player& player, const KeyState& keys, const EntityList& entities) {
     if (keys.right && keys.left) {
@@ -64,8 +73,8 @@ std::string statusString(int leftSand, double leakage, sf::Time sinceStart) {
     const double sand = static_cast<double>(leftSand) / 1000000.0 * 100.0;
     const double health = 100.0 - leakage * 100.0;
     std::ostringstream out = classicStream();
-    out << "Sand: " << sand << "%\nBag health: " << health << "%\nTime: "
-        << wholeSeconds(sinceStart);
+    out << "Sand: " << sand << "%\nBag health: " << health
+        << "%\nTime: " << wholeSeconds(sinceStart);
     return out.str();
 }
 
@@ -73,6 +82,22 @@ std::string finishString(sf::Time sinceStart) {
     std::ostringstream out = classicStream();
     out << "You reached the finish in " << wholeSeconds(sinceStart) << " s";
     return out.str();
+}
+
+bool setWindowIcon(sf::Window& window, const std::string& file) {
+    // Only a regular file is opened: a named pipe would block start-up. Nor is a PNG that would
+    // stall SFML's decoder (see pictureFileSafe).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || !pictureFileSafe(file))
+        return false;
+    sf::Image icon;
+    std::streambuf* const errors = sf::err().rdbuf(nullptr);
+    const bool loaded = icon.loadFromFile(file);
+    sf::err().rdbuf(errors);
+    if (!loaded)
+        return false;
+    window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    return true;
 }
 
 Game::Game() {
@@ -102,6 +127,7 @@ void Game::openWindow() {
     window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    setWindowIcon(window, iconFile);
 }
 
 void Game::setUpStatusText() {
@@ -136,8 +162,7 @@ void Game::run() {
         frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(), readKeyboard);
 }
 
-bool Game::frame(sf::Time sinceStep, sf::Time sinceStart,
-                 const std::function<KeyState()>& keys) {
+bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
     sf::Event event;
     while (window.pollEvent(event))
         handleEvent(event);

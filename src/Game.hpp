@@ -38,6 +38,11 @@ void tickEntities(const EntityList& entities);
 std::string statusString(int leftSand, double leakage, sf::Time sinceStart);
 std::string finishString(sf::Time sinceStart);
 
+// Gives the window the picture in `file` as its icon. Without a readable picture the window keeps
+// the desktop's default icon and nothing is printed: the game plays the same. Returns whether
+// the icon was set.
+bool setWindowIcon(sf::Window& window, const std::string& file);
+
 // The game shell: owns the window, the music, the clocks, the status line and the world.
 // Members are declared in the order of start-up, so they go in the reverse order at the end.
 class Game {

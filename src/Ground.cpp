@@ -11,7 +11,9 @@ Ground::Ground() : texture(&AssetManager::getTexture("ground_tile")) {
     sprite.setTextureRect(sf::IntRect(0, 0, height + 800, height));
 }
 
-std::string Ground::entityType() const { return "Ground"; }
+std::string Ground::entityType() const {
+    return "Ground";
+}
 
 void Ground::tick(EntityList entities) {
     const sf::Vector2u size = texture->getSize();

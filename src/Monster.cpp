@@ -13,7 +13,9 @@ Monster::Monster() : health(5) {
     sprite.setScale(0.5f, 0.5f);
 }
 
-std::string Monster::entityType() const { return "Monster"; }
+std::string Monster::entityType() const {
+    return "Monster";
+}
 
 void Monster::tick(EntityList entities) {
     if (health <= 0) {

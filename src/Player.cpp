@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float groundLine = 37.f;  // below the top of the ground strip's picture
+constexpr float groundLine = 37.f; // below the top of the ground strip's picture
 constexpr std::int32_t jumpTicks = 20;
 constexpr std::int32_t attackTicks = 10;
 constexpr std::int32_t wobbleTicks = 20;
@@ -29,9 +29,13 @@ Player::Player()
     leakage = 0.0;
 }
 
-Player::Player(bool* finishFlag) : Player() { this->finishFlag = finishFlag; }
+Player::Player(bool* finishFlag) : Player() {
+    this->finishFlag = finishFlag;
+}
 
-std::string Player::entityType() const { return "Player"; }
+std::string Player::entityType() const {
+    return "Player";
+}
 
 void Player::jump(EntityList entities) {
     Entity* ground = findEntity("Ground", entities);
@@ -49,7 +53,9 @@ bool Player::inAir(sf::Sprite ground) const {
            sprite.getPosition().y + sprite.getGlobalBounds().height;
 }
 
-void Player::punchBag(double amount) { leakage = std::min(leakage + amount, 1.0); }
+void Player::punchBag(double amount) {
+    leakage = std::min(leakage + amount, 1.0);
+}
 
 void Player::tick(EntityList entities) {
     // Taken once, before any motion: falling, the wobble and the picture all use this value.

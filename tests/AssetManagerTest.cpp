@@ -38,10 +38,14 @@ TEST(FilenameNoExtension, KeysAreTheFileNameWithoutItsLastExtension) {
         const char* path;
         const char* key;
     } cases[] = {
-        {"monster.png", "monster"}, {"res/textures/ground_tile.png", "ground_tile"},
-        {"a.b.png", "a.b"},         {"name.", "name"},
-        {".png", ".png"},           {"notes", "notes"},
-        {"res/textures/", ""},      {"/", ""},
+        {"monster.png", "monster"},
+        {"res/textures/ground_tile.png", "ground_tile"},
+        {"a.b.png", "a.b"},
+        {"name.", "name"},
+        {".png", ".png"},
+        {"notes", "notes"},
+        {"res/textures/", ""},
+        {"/", ""},
         {"..", ".."},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "AssetManager.hpp"
 #include "Background.hpp"
+#include "AssetManager.hpp"
 #include "Ground.hpp"
 #include "TestSupport.hpp"
 

@@ -1,5 +1,5 @@
-#include "globals.hpp"
 #include "TestSupport.hpp"
+#include "globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +85,8 @@ TEST(GetSprite, IsACopy) {
 TEST(StripOffset, RemainderTakesTheSignOfTheNegatedReference) {
     const struct {
         int reference, width, offset;
-    } cases[] = {{0, 64, 0},   {5, 64, -5},      {64, 64, 0},     {69, 64, -5},
-                 {1000, 64, -40}, {-3, 64, 3},   {1500, 1024, -476}, {7, 0, 0},
-                 {INT32_MIN, 1024, 0}};
+    } cases[] = {{0, 64, 0},  {5, 64, -5},        {64, 64, 0}, {69, 64, -5},        {1000, 64, -40},
+                 {-3, 64, 3}, {1500, 1024, -476}, {7, 0, 0},   {INT32_MIN, 1024, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.reference << " by " << c.width);
         EXPECT_EQ(stripOffset(c.reference, c.width), c.offset);

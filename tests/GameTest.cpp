@@ -1,5 +1,5 @@
-#include "AssetManager.hpp"
 #include "Game.hpp"
+#include "AssetManager.hpp"
 #include "TestSupport.hpp"
 #include "globals.hpp"
 
@@ -13,7 +13,9 @@
 #include <thread>
 
 namespace {
-sf::Time ms(float milliseconds) { return sf::microseconds(sf::Int64(milliseconds * 1000)); }
+sf::Time ms(float milliseconds) {
+    return sf::microseconds(sf::Int64(milliseconds * 1000));
+}
 
 KeyState keys(bool right, bool left, bool jump, bool attack) {
     KeyState k;
@@ -43,7 +45,9 @@ class GameTest : public ::testing::Test {
     std::optional<Game> game;
 };
 
-sf::Color pixel(const sf::Image& image, unsigned x, unsigned y) { return image.getPixel(x, y); }
+sf::Color pixel(const sf::Image& image, unsigned x, unsigned y) {
+    return image.getPixel(x, y);
+}
 
 sf::Image render(const Game& game) {
     sf::RenderTexture target;
@@ -56,8 +60,8 @@ sf::Image render(const Game& game) {
 } // namespace
 
 TEST(UpdateGate, OpensAfterMoreThan11WholeMilliseconds) {
-    for (auto [time, due] : {std::pair{0.f, false}, {11.f, false}, {11.9f, false}, {12.f, true},
-                             {50.f, true}}) {
+    for (auto [time, due] :
+         {std::pair{0.f, false}, {11.f, false}, {11.9f, false}, {12.f, true}, {50.f, true}}) {
         SCOPED_TRACE(time);
         EXPECT_EQ(updateDue(ms(time)), due);
     }
@@ -204,7 +208,8 @@ TEST(StatusString, IgnoresTheUsersLocale) {
         char do_thousands_sep() const override { return '.'; }
         std::string do_grouping() const override { return "\3"; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Commas));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new Commas));
     const std::string text = statusString(875000, 0.0, sf::seconds(1234.f));
     std::locale::global(previous);
     EXPECT_EQ(text, "Sand: 87.5%\nBag health: 100%\nTime: 1234");

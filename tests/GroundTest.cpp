@@ -1,5 +1,5 @@
-#include "AssetManager.hpp"
 #include "Ground.hpp"
+#include "AssetManager.hpp"
 #include "TestSupport.hpp"
 
 #include <gtest/gtest.h>

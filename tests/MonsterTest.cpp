@@ -1,5 +1,5 @@
-#include "AssetManager.hpp"
 #include "Monster.hpp"
+#include "AssetManager.hpp"
 #include "Player.hpp"
 #include "TestSupport.hpp"
 
@@ -30,7 +30,9 @@ class MonsterTest : public ::testing::Test {
     EntityList list;
 };
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 } // namespace
 
 TEST_F(MonsterTest, IsBuiltWaitingAtWorldX1000) {
@@ -58,10 +60,10 @@ TEST_F(MonsterTest, ItChasesTheBagWhenLessThan500WholePixelsAway) {
         int dx;
         float dy;
     } cases[] = {
-        {-499.9f, 0.f, +2, 0.f}, // 499.9 truncates to 499: in reach; equal y: no vertical move
-        {-500.f, 10.f, 0, 0.f},  // 500: out of reach, nothing moves
+        {-499.9f, 0.f, +2, 0.f},  // 499.9 truncates to 499: in reach; equal y: no vertical move
+        {-500.f, 10.f, 0, 0.f},   // 500: out of reach, nothing moves
         {499.9f, 10.f, -2, -2.f}, // -499.9 truncates to -499: in reach, bag above
-        {0.f, -10.f, -2, +2.f},  // equal x goes left; bag below
+        {0.f, -10.f, -2, +2.f},   // equal x goes left; bag below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screenX);

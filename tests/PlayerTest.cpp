@@ -1,9 +1,9 @@
+#include "Player.hpp"
 #include "AssetManager.hpp"
 #include "Finish.hpp"
 #include "Game.hpp"
 #include "Ground.hpp"
 #include "Monster.hpp"
-#include "Player.hpp"
 #include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ namespace {
 // The ground line with a 192 px tile: the strip's top at 658, plus 37.
 constexpr float groundLine = 695.f;
 
-const sf::Texture* picture(const char* key) { return &AssetManager::getTexture(key); }
+const sf::Texture* picture(const char* key) {
+    return &AssetManager::getTexture(key);
+}
 
 float bottom(const Player& player) {
     const sf::Sprite hero = player.getSprite();
@@ -200,7 +202,8 @@ TEST_F(PlayerTest, TheBagIsCarried150PixelsDownAndTurnsWithTheHero) {
             player->move(Player::Right);
         tick();
         const sf::Vector2f hero = player->getSprite().getPosition();
-        ASSERT_EQ(player->getBagSprite().getPosition(), sf::Vector2f(hero.x - 12.f, hero.y + 150.f));
+        ASSERT_EQ(player->getBagSprite().getPosition(),
+                  sf::Vector2f(hero.x - 12.f, hero.y + 150.f));
         ASSERT_EQ(player->getBagSprite().getRotation(), player->getSprite().getRotation());
     }
 }
@@ -236,8 +239,12 @@ TEST(SandLoss, EachLossTakesLeakageOver50OfTheSandTruncated) {
         int sand;
         double leakage;
         int after;
-    } cases[] = {{1000000, 0.0, 1000000}, {1000000, 0.01, 999800}, {1000000, 1.0, 980000},
-                 {10, 0.01, 9},           {1, 0.01, 0},            {0, 1.0, 0}};
+    } cases[] = {{1000000, 0.0, 1000000},
+                 {1000000, 0.01, 999800},
+                 {1000000, 1.0, 980000},
+                 {10, 0.01, 9},
+                 {1, 0.01, 0},
+                 {0, 1.0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sand << " at " << c.leakage);
         EXPECT_EQ(sandAfterLoss(c.sand, c.leakage), c.after);

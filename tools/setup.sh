@@ -8,8 +8,10 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 packages=(
     g++ make cmake pkg-config
     libsfml-dev libx11-dev libopenal-dev zlib1g-dev libgtest-dev libbenchmark-dev
-    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick valgrind
+    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
     fonts-quicksand
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream
+    valgrind
     ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh
 )
 missing=()

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 TempDir::TempDir() {
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("trudgemoor-test-" + std::to_string(seed()));
+        fs::path candidate =
+            fs::temp_directory_path() / ("trudgemoor-test-" + std::to_string(seed()));
         if (fs::create_directory(candidate)) {
             dir = candidate;
             return;
@@ -85,4 +86,6 @@ void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
                        dir / "res" / "fonts" / "quicksand.ttf");
 }
 
-fs::path projectRoot() { return TRUDGEMOOR_SOURCE_DIR; }
+fs::path projectRoot() {
+    return TRUDGEMOOR_SOURCE_DIR;
+}

@@ -1,0 +1,143 @@
+// The bare library: what the game's frames cost without the game. It loads the same files the
+// game loads at start (every picture with smoothing and mipmaps, every font and sound, the
+// music playing, the window's icon), opens the same window, and each frame drains the events,
+// clears, draws the seven things the game draws (backdrop, monster, finish, hero, bag, ground
+// strip, status line: same textures, rectangles, scales and positions as the game's first frame,
+// the same text) and displays. No world, no update step. It does not link the game's code.
+//
+//   trudgemoor_baseline [--frames N]   N frames, then one line of figures
+//                       [--uncounted-frames W]  under callgrind: count the frames after the Wth
+//
+// Started from a folder holding res/, like the game.
+
+#include "Measure.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, sf::Texture> textures;
+std::map<std::string, sf::Font> fonts;
+std::map<std::string, sf::SoundBuffer> sounds;
+
+template <typename Asset, typename Load>
+void loadFolder(std::map<std::string, Asset>& map, const fs::path& folder, Load load) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            load(map[entry.path().stem().string()], entry.path().string());
+}
+
+sf::Texture& texture(const std::string& key) {
+    auto found = textures.find(key);
+    if (found == textures.end())
+        throw std::runtime_error("no picture res/textures/" + key + ".*");
+    return found->second;
+}
+
+sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1.f) {
+    sf::Sprite result(texture(key));
+    result.setPosition(position);
+    result.setScale(scale, scale);
+    return result;
+}
+
+using Scene = std::array<const sf::Drawable*, 7>;
+
+// One frame. Out of line, and named as in the frame harness: callgrind counts only this
+// function, in this thread (tools/callgrind-frames.sh), which leaves out the music's threads.
+[[gnu::noinline]] void countedFrame(sf::RenderWindow& window, const Scene& scene) {
+    sf::Event event;
+    while (window.pollEvent(event))
+        if (event.type == sf::Event::Closed)
+            window.close();
+    window.clear(sf::Color::Black);
+    for (const sf::Drawable* thing : scene)
+        window.draw(*thing);
+    window.display();
+}
+
+int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
+    loadFolder(textures, "res/textures", [](sf::Texture& t, const std::string& file) {
+        if (t.loadFromFile(file)) {
+            t.setSmooth(true);
+            t.generateMipmap();
+        }
+    });
+    loadFolder(fonts, "res/fonts",
+               [](sf::Font& f, const std::string& file) { f.loadFromFile(file); });
+    loadFolder(sounds, "res/audio/sounds",
+               [](sf::SoundBuffer& s, const std::string& file) { s.loadFromFile(file); });
+    sf::Music music;
+    music.openFromFile("res/audio/music/level1.wav");
+    music.setLoop(true);
+    music.play();
+
+    sf::RenderWindow window(sf::VideoMode(800, 800, 32), "Trudgemoor", sf::Style::Default,
+                            sf::ContextSettings());
+    window.setVerticalSyncEnabled(true);
+    sf::Image icon;
+    std::error_code noIcon;
+    if (fs::is_regular_file("res/icon.png", noIcon) && icon.loadFromFile("res/icon.png"))
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+
+    const auto fontFound = fonts.find("quicksand");
+    if (fontFound == fonts.end())
+        throw std::runtime_error("no font res/fonts/quicksand.*");
+    sf::Text status("Sand: 100%\nBag health: 100%\nTime: 0", fontFound->second);
+    status.setFillColor(sf::Color::Black);
+    status.setPosition(10.f, 10.f);
+
+    // The strips repeat their tile; the rectangles and places are the ones the game sets.
+    sf::Texture& groundTile = texture("ground_tile");
+    sf::Texture& backdrop = texture("background");
+    groundTile.setRepeated(true);
+    backdrop.setRepeated(true);
+    const sf::Vector2u tile = groundTile.getSize();
+    const sf::Vector2u back = backdrop.getSize();
+    sf::Sprite ground(groundTile,
+                      sf::IntRect(0, 0, static_cast<int>(tile.y) + 800, static_cast<int>(tile.y)));
+    ground.setPosition(0.f, static_cast<float>(850 - static_cast<int>(tile.y)));
+    sf::Sprite background(
+        backdrop, sf::IntRect(0, 0, 2 * static_cast<int>(back.x), static_cast<int>(back.y)));
+    background.setPosition(0.f, static_cast<float>(87 - static_cast<int>(tile.y)));
+    const sf::Sprite monster = sprite("monster", {1000.f, 300.f}, 0.5f);
+    const sf::Sprite finish = sprite("finish", {2000.f, 145.f});
+    const sf::Sprite hero = sprite("wendlock", {50.f, 100.f}, 0.3f);
+    const sf::Sprite bag = sprite("bag_0", {38.f, 250.f}, 0.3f);
+
+    // In the game's order of layers: backdrop, monster, finish, hero, bag, ground, status line.
+    const Scene scene{&background, &monster, &finish, &hero, &bag, &ground, &status};
+    for (int frame = 0; frame < frames; ++frame) {
+        countedFrame(window, scene);
+        if (frame == 0)
+            clock.firstFrameShown();
+        counting.frameShown(frame, frames);
+    }
+    bench::print("baseline", clock.finish(frames));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::FrameClock clock; // first, so start-up is timed from main's first line
+    try {
+        bench::InstructionWindow counting(argc, argv);
+        return run(clock, counting, bench::framesArgument(argc, argv, 2000));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "trudgemoor_baseline: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,64 @@
+#include "Game.hpp"
+#include "TestSupport.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <SFML/Window/Window.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+// What SFML prints while `body` runs.
+template <typename Body> std::string sfmlErrors(Body body) {
+    std::ostringstream captured;
+    std::streambuf* const previous = sf::err().rdbuf(captured.rdbuf());
+    body();
+    sf::err().rdbuf(previous);
+    return captured.str();
+}
+} // namespace
+
+TEST(WindowIcon, IsSetFromAPictureAndSilentlySkippedOtherwise) {
+    TempDir dir;
+    writePicture(dir / "square.png", 32, 32, sf::Color(201, 164, 106));
+    writePicture(dir / "wide.png", 48, 16, sf::Color(201, 164, 106));
+    writeText(dir / "text.png", "not a picture");
+    writeText(dir / "empty.png", "");
+    fs::create_directory(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+
+    sf::Window window(sf::VideoMode(64, 64), "icon test");
+    const struct {
+        const char* file;
+        bool set;
+    } cases[] = {
+        {"square.png", true}, {"wide.png", true},    {"missing.png", false}, {"text.png", false},
+        {"empty.png", false}, {"folder.png", false}, {"pipe.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        bool set = !c.set;
+        const std::string errors =
+            sfmlErrors([&] { set = setWindowIcon(window, (dir / c.file).string()); });
+        EXPECT_EQ(set, c.set);
+        EXPECT_EQ(errors, "");
+    }
+}
+
+TEST(WindowIcon, TheGameStartsWithAnUnreadableIcon) {
+    for (const char* content : {"", "not a picture"}) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        makeResourceFolder(dir.path());
+        writeText(dir / "res/icon.png", content);
+        WorkingDirectory here(dir.path());
+        Game game;
+        EXPECT_TRUE(game.getWindow().isOpen());
+    }
+}

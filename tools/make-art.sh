@@ -1,0 +1,44 @@
+#!/bin/sh
+# Render every picture in res/textures from the SVG sources in art/.
+# Needs only Debian's librsvg2-bin (rsvg-convert).  Run from anywhere:
+#     sh tools/make-art.sh
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+art="$root/art"
+out="$root/res/textures"
+mkdir -p "$out"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+render() { # render SOURCE.svg NAME [STYLESHEET]
+    if [ $# -eq 3 ]; then
+        rsvg-convert -s "$3" "$art/$1" -o "$out/$2.png"
+    else
+        rsvg-convert "$art/$1" -o "$out/$2.png"
+    fi
+    echo "res/textures/$2.png"
+}
+
+render background.svg background
+render ground_tile.svg ground_tile
+render monster.svg monster
+render finish.svg finish
+
+# Wendlock: one drawing, three poses picked out by class.
+for pose in stand jump attack; do
+    others=$(for p in stand jump attack; do [ "$p" = "$pose" ] || printf '.%s,' "$p"; done)
+    printf '%s{display:none}\n' "${others%,}" > "$tmp/$pose.css"
+done
+render wendlock.svg wendlock "$tmp/stand.css"
+render wendlock.svg wendlock_jump "$tmp/jump.css"
+render wendlock.svg wendlock_attack "$tmp/attack.css"
+
+# The sand bag: eleven states of wear, picked out by class.
+i=0
+while [ $i -le 10 ]; do
+    printf '.st{display:none}\n.s%d{display:inline}\n' $i > "$tmp/bag$i.css"
+    render bag.svg "bag_$i" "$tmp/bag$i.css"
+    i=$((i + 1))
+done
