@@ -147,6 +147,8 @@ void Game::setUpStatusText() {
     finishPanel.setOutlineThickness(3.f);
 }
 
+Game::World::World() : finishFlag(false), player(&finishFlag) {}
+
 void Game::assembleWorld() {
     world.emplace();
     entities.push_back(&world->player);

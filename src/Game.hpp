@@ -72,8 +72,9 @@ class Game {
 
   private:
     struct World {
-        bool finishFlag = false;
-        Player player{&finishFlag};
+        World(); // defined in Game.cpp, so that clang too can build it inside the optional
+        bool finishFlag;
+        Player player;
         Ground ground;
         Background background;
     };
