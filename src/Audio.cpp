@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -40,6 +41,9 @@ bool audioDeviceOpen() {
 }
 
 bool soundFileSafe(const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false; // opening a named pipe would block for ever
     std::ifstream in(file, std::ios::binary);
     return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {
         in.clear();

@@ -9,7 +9,6 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -85,10 +84,8 @@ std::string finishString(sf::Time sinceStart) {
 }
 
 bool setWindowIcon(sf::Window& window, const std::string& file) {
-    // Only a regular file is opened: a named pipe would block start-up. Nor is a PNG that would
-    // stall SFML's decoder (see pictureFileSafe).
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || !pictureFileSafe(file))
+    // Never a named pipe, nor a PNG that would stall SFML's decoder (see pictureFileSafe).
+    if (!pictureFileSafe(file))
         return false;
     sf::Image icon;
     std::streambuf* const errors = sf::err().rdbuf(nullptr);

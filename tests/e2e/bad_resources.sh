@@ -26,6 +26,7 @@ table=(
     "missing_music           | plays"
     "corrupt_music           | plays"
     "truncated_music         | plays"
+    "music_as_named_pipe     | plays"
     "empty_res               | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
     "sound_claiming_hours    | plays"
     "wav_without_format      | plays"
@@ -107,6 +108,7 @@ corrupt_font) echo "this is not a font" >"$res/fonts/quicksand.ttf" ;;
 missing_music) rm "$res/audio/music/level1.wav" ;;
 corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
 truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
+music_as_named_pipe) rm "$res/audio/music/level1.wav" && mkfifo "$res/audio/music/level1.wav" ;;
 empty_res) rm -rf "$res" && mkdir "$res" ;;
 wav_without_format)
     # Its "fmt " chunk misnamed: SFML's reader then divides by a sample size of zero.
