@@ -148,32 +148,29 @@ struct World {
     EntityList list;
 };
 
-// The first entry matches, as "Player" does for most lookups in the game: all that grows is
-// the copy of the list that every call takes.
-void FindEntityFirst(benchmark::State& state) {
+// One lookup over a world of the benchmark's size; all that grows besides the walk is the copy
+// of the list that every call takes.
+template <typename Lookup> void lookup(benchmark::State& state, Lookup find) {
     const World world(state.range(0));
     AllocationCounters counters(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(findEntity("Player", world.list));
+        benchmark::DoNotOptimize(find(world.list));
     state.SetComplexityN(state.range(0));
+}
+
+// The first entry matches, as "Player" does for most lookups in the game.
+void FindEntityFirst(benchmark::State& state) {
+    lookup(state, [](const EntityList& list) { return findEntity("Player", list); });
 }
 
 // No entry matches: the copy and a type name for every entry.
 void FindEntityAbsent(benchmark::State& state) {
-    const World world(state.range(0));
-    AllocationCounters counters(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(findEntity("Bridge", world.list));
-    state.SetComplexityN(state.range(0));
+    lookup(state, [](const EntityList& list) { return findEntity("Bridge", list); });
 }
 
 // Every fifth entry matches.
 void FindEntities(benchmark::State& state) {
-    const World world(state.range(0));
-    AllocationCounters counters(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(findEntities("Monster", world.list));
-    state.SetComplexityN(state.range(0));
+    lookup(state, [](const EntityList& list) { return findEntities("Monster", list); });
 }
 
 #define WORLD_SIZES Arg(5)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)
