@@ -94,33 +94,28 @@ void TickEntities(benchmark::State& state) {
 }
 BENCHMARK(TickEntities);
 
-// The status line rebuilt as the step does it: the string formatted and handed to the text.
+// The status line rebuilt as the step does it: the string formatted and handed to the text,
+// and with `geometry` also the glyph geometry the next draw rebuilds for the new string.
 // The sand changes every time, so the text never skips an unchanged string.
-void StatusText(benchmark::State& state) {
+void rebuildStatus(benchmark::State& state, bool geometry) {
     NEEDS_GAME(state);
     sf::Text text = world->getStatusText();
     int sand = 1000000;
     AllocationCounters counters(state);
     for (auto _ : state) {
         text.setString(statusString(--sand, 0.25, scriptedTime(step)));
+        if (geometry)
+            benchmark::DoNotOptimize(text.getLocalBounds());
         if (sand < 1)
             sand = 1000000;
     }
 }
+void StatusText(benchmark::State& state) {
+    rebuildStatus(state, false);
+}
 BENCHMARK(StatusText);
-
-// The same, plus the glyph geometry the next draw rebuilds for the new string.
 void StatusTextAndGeometry(benchmark::State& state) {
-    NEEDS_GAME(state);
-    sf::Text text = world->getStatusText();
-    int sand = 1000000;
-    AllocationCounters counters(state);
-    for (auto _ : state) {
-        text.setString(statusString(--sand, 0.25, scriptedTime(step)));
-        benchmark::DoNotOptimize(text.getLocalBounds());
-        if (sand < 1)
-            sand = 1000000;
-    }
+    rebuildStatus(state, true);
 }
 BENCHMARK(StatusTextAndGeometry);
 
