@@ -41,9 +41,12 @@ bool audioDeviceOpen() {
 }
 
 bool soundFileSafe(const std::string& file) {
+    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return false; // opening a named pipe would block for ever
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        return false;
     std::ifstream in(file, std::ios::binary);
     return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {
         in.clear();

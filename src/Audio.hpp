@@ -9,8 +9,8 @@ bool audioDeviceOpen();
 
 // False for a WAV file that SFML 2.5 cannot even be asked to open: its reader divides by the
 // sample size of the "fmt " chunk when it reaches the "data" chunk, so a file with no "fmt "
-// chunk before "data" kills the game with a division by zero. False too for anything but a
-// regular file (links followed), which SFML would block on or fail to open. Anything else is
-// for SFML to accept or refuse.
+// chunk before "data" kills the game with a division by zero. False too for anything there but
+// a regular file (links followed): SFML would block on a named pipe. Anything else is for SFML
+// to accept or refuse.
 bool soundFileSafe(const std::string& file);
 bool soundDataSafe(const void* data, std::size_t size);

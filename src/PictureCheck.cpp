@@ -82,9 +82,12 @@ bool pictureDataSafe(const void* data, std::size_t size) {
 }
 
 bool pictureFileSafe(const std::string& file) {
+    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return false; // opening a named pipe would block for ever
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        return false;
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
