@@ -113,11 +113,16 @@ TEST_F(MonsterTest, ItPunchesTheBagAboutOnceASecondWhileTouching) {
     EXPECT_EQ(player->getLeakage(), 0.0);
 
     monster->place(40.f, 20.f); // overlaps; more than a second since it was built
+    // The punch restarts the Monster's clock during this tick, so no more time can have passed
+    // on that clock than since this moment.
+    const auto beforePunch = std::chrono::steady_clock::now();
     monster->tick(list);
     EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01);
 
     monster->place(40.f, 20.f);
     sleepMs(800);
+    if (std::chrono::steady_clock::now() - beforePunch >= std::chrono::milliseconds(1000))
+        GTEST_SKIP() << "the machine stalled: the 0.8 s wait overran a second";
     monster->tick(list); // not yet a second since that punch
     EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01);
 
