@@ -1,6 +1,7 @@
 #include "Background.hpp"
 
 #include "AssetManager.hpp"
+#include "Scene.hpp"
 #include "globals.hpp"
 
 Background::Background() : texture(&AssetManager::getTexture("background")) {
@@ -21,7 +22,7 @@ void Background::tick(EntityList entities) {
         if (const sf::Texture* tile = ground->getSprite().getTexture())
             groundHeight = static_cast<int>(tile->getSize().y);
     // 763 px above the ground strip's top edge, whatever the tile's height.
-    const float y = static_cast<float>(87 - groundHeight);
+    const float y = static_cast<float>(scene::backdropTop - groundHeight);
     Entity* player = findEntity("Player", entities);
     const int px = player ? player->getX() : 0;
     sprite.setPosition(static_cast<float>(stripOffset(px, static_cast<int>(texture->getSize().x))),

@@ -1,13 +1,14 @@
 #include "Finish.hpp"
 
 #include "AssetManager.hpp"
+#include "Scene.hpp"
 
 Finish::Finish() {
     sprite.setTexture(AssetManager::getTexture("finish"), false);
-    x = 2000;
+    x = scene::finishX;
     // Already where the first tick puts it for a Player at x 0: the Player tests its touch
     // before the Finish has ticked once, and must not find the finish at its own feet.
-    sprite.setPosition(static_cast<float>(x), 145.f);
+    sprite.setPosition(static_cast<float>(x), scene::finishY);
 }
 
 std::string Finish::entityType() const {

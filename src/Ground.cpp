@@ -1,6 +1,7 @@
 #include "Ground.hpp"
 
 #include "AssetManager.hpp"
+#include "Scene.hpp"
 #include "globals.hpp"
 
 Ground::Ground() : texture(&AssetManager::getTexture("ground_tile")) {
@@ -8,7 +9,7 @@ Ground::Ground() : texture(&AssetManager::getTexture("ground_tile")) {
     sprite.setTexture(*texture, false);
     const int height = static_cast<int>(texture->getSize().y);
     // One tile wider than the window for a square tile, so the shifted strip still fills it.
-    sprite.setTextureRect(sf::IntRect(0, 0, height + 800, height));
+    sprite.setTextureRect(sf::IntRect(0, 0, height + static_cast<int>(scene::windowSize), height));
 }
 
 std::string Ground::entityType() const {
@@ -17,8 +18,9 @@ std::string Ground::entityType() const {
 
 void Ground::tick(EntityList entities) {
     const sf::Vector2u size = texture->getSize();
-    // Signed, so a tile taller than 850 px starts above the window instead of wrapping around.
-    const float y = static_cast<float>(850 - static_cast<int>(size.y));
+    // Signed, so a tile taller than the ground line starts above the window instead of wrapping
+    // around.
+    const float y = static_cast<float>(scene::groundBottom - static_cast<int>(size.y));
     Entity* player = findEntity("Player", entities);
     const int px = player ? player->getX() : 0;
     sprite.setPosition(static_cast<float>(stripOffset(px, static_cast<int>(size.x))), y);

@@ -2,15 +2,16 @@
 
 #include "AssetManager.hpp"
 #include "Player.hpp"
+#include "Scene.hpp"
 #include "globals.hpp"
 
 #include <cmath>
 
 Monster::Monster() : health(5) {
-    x = 1000;
+    x = scene::monsterX;
     sprite.setTexture(AssetManager::getTexture("monster"), false);
-    sprite.move(0.f, 300.f);
-    sprite.setScale(0.5f, 0.5f);
+    sprite.move(0.f, scene::monsterY);
+    sprite.setScale(scene::monsterScale, scene::monsterScale);
 }
 
 std::string Monster::entityType() const {

@@ -2,6 +2,7 @@
 
 #include "AssetManager.hpp"
 #include "Monster.hpp"
+#include "Scene.hpp"
 #include "globals.hpp"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ Player::Player()
     : finishFlag(nullptr), moveDirection(Idle), jumpCounter(0), attackCounter(0), walkCounter(0) {
     x = 0;
     sprite.setTexture(AssetManager::getTexture("wendlock"), false);
-    sprite.setScale(0.3f, 0.3f);
-    sprite.setPosition(50.f, 100.f);
+    sprite.setScale(scene::heroScale, scene::heroScale);
+    sprite.setPosition(scene::heroX, scene::heroY);
     bagSprite.setTexture(AssetManager::getTexture("bag_0"), false);
-    bagSprite.setScale(0.3f, 0.3f);
-    leftSand = 1000000;
+    bagSprite.setScale(scene::heroScale, scene::heroScale);
+    leftSand = scene::fullBag;
     leakage = 0.0;
 }
 
@@ -156,5 +157,5 @@ void Player::pickBagPicture() {
 
 void Player::placeBag() {
     const sf::Vector2f hero = sprite.getPosition();
-    bagSprite.setPosition(hero.x - 12.f, hero.y + 150.f);
+    bagSprite.setPosition(hero.x + scene::bagDx, hero.y + scene::bagDy);
 }
