@@ -1,5 +1,6 @@
 #!/bin/sh
-# Render every picture in res/textures from the SVG sources in art/.
+# Render every picture in res/textures, and the window icon res/icon.png, from the SVG sources
+# in art/.
 # Needs only Debian's librsvg2-bin (rsvg-convert).  Run from anywhere:
 #     sh tools/make-art.sh
 set -eu
@@ -42,3 +43,8 @@ while [ $i -le 10 ]; do
     render bag.svg "bag_$i" "$tmp/bag$i.css"
     i=$((i + 1))
 done
+
+# The window icon sits outside res/textures, which the game loads whole as textures. 128 px is
+# plenty for a title bar or a task switcher; the menu's icons are rendered by the build.
+rsvg-convert -w 128 -h 128 "$art/icon.svg" -o "$root/res/icon.png"
+echo res/icon.png

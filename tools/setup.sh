@@ -10,7 +10,7 @@ packages=(
     libsfml-dev libx11-dev libopenal-dev zlib1g-dev libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
     fonts-quicksand
-    librsvg2-bin dpkg-dev file desktop-file-utils appstream
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db
     valgrind
     ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh
 )

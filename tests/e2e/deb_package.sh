@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The DEB package, as a player gets it: built by CPack, unpacked with dpkg -x into a root of its
-# own, and started by its launcher from another folder, straight and through a link. It names
-# the runtime packages the game needs, carries the desktop files, opens the window with the
-# game's icon and the menu entry's window class, and Escape ends it with status 0.
+# The DEB package, as a player gets it: built by CPack, installed by dpkg into a root of its own
+# (Debian's Quicksand standing in there for fonts-quicksand), started from another folder by the
+# menu entry's command, straight and through a link, and removed again without a trace. It names
+# the runtime packages the game needs, carries the desktop files, the manual page and the
+# copyright, opens the window with the game's icon and the menu entry's window class, and Escape
+# ends it with status 0.
 # Argument: the build folder.
 source "$(dirname "$0")/lib.sh"
 
@@ -22,14 +24,21 @@ for package in libsfml-graphics2.5 libsfml-window2.5 libsfml-audio2.5 libsfml-sy
 done
 
 root="$work/root"
-dpkg -x "$deb" "$root"
 usr="$root/usr"
-for file in bin/trudgemoor lib/trudgemoor/trudgemoor; do
+quicksand=/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$(dirname "$root$quicksand")"
+touch "$root/var/lib/dpkg/status"
+ln -s "$quicksand" "$root$quicksand"
+# Its other dependencies are this machine's own, so dpkg is told not to look for them there.
+dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; fail "dpkg did not install the package"; }
+for file in games/trudgemoor lib/trudgemoor/trudgemoor; do
     [[ -x "$usr/$file" ]] || fail "no executable $file"
 done
 for file in share/applications/trudgemoor.desktop share/metainfo/org.example.trudgemoor.metainfo.xml \
     share/icons/hicolor/scalable/apps/trudgemoor.svg share/trudgemoor/res/icon.png \
-    share/trudgemoor/res/textures/background.png; do
+    share/trudgemoor/res/textures/background.png share/man/man6/trudgemoor.6.gz \
+    share/doc/trudgemoor/copyright share/doc/trudgemoor/changelog.gz; do
     [[ -f "$usr/$file" ]] || fail "no $file"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -37,15 +46,21 @@ for size in 16 22 24 32 48 64 128 256; do
     [[ "$(/usr/bin/identify -format '%wx%h' "$png" 2>/dev/null)" == "${size}x${size}" ]] ||
         fail "no ${size} px icon"
 done
-font="$(readlink "$usr/share/trudgemoor/res/fonts/quicksand.ttf")" || fail "the font is no link"
-[[ "$font" == /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf ]] || fail "font -> $font"
+# A relative link, so it leads to fonts-quicksand's file in whichever root the package is in.
+fonts="$usr/share/trudgemoor/res/fonts"
+font="$(readlink "$fonts/quicksand.ttf")" || fail "the font is no link"
+[[ "$font" != /* && "$(realpath -ms "$fonts/$font")" == "$root$quicksand" ]] ||
+    fail "font -> $font"
 # The menu entry, the metainfo and the icons agree with one another as installed.
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     { cat "$work/tree.log" >&2; fail "the installed desktop files do not validate"; }
 
+# The menu entry starts the game by the launcher's full path, which works for root too.
+command="$(sed -n 's/^Exec=//p' "$usr/share/applications/trudgemoor.desktop")"
+[[ "$command" == /usr/games/trudgemoor ]] || fail "the menu entry runs $command"
 mkdir -p "$work/elsewhere" "$work/bin"
-ln -s "$usr/bin/trudgemoor" "$work/bin/trudgemoor"
-for launcher in "$usr/bin/trudgemoor" "$work/bin/trudgemoor"; do
+ln -s "$root$command" "$work/bin/trudgemoor"
+for launcher in "$root$command" "$work/bin/trudgemoor"; do
     game="$launcher"
     start_game "$work/elsewhere"
     id="$(wait_window)"
@@ -62,4 +77,16 @@ for launcher in "$usr/bin/trudgemoor" "$work/bin/trudgemoor"; do
     wait_exit 10
     [[ "$exit_status" == 0 ]] || fail "$launcher: exit status $exit_status after Escape"
 done
-echo "$(basename "$deb"): Depends $depends; started from another folder directly and through a link, icon set, Escape gave status 0"
+
+dpkg --root="$root" --force-depends --force-not-root --purge trudgemoor >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; fail "dpkg did not remove the package"; }
+# Nothing of the package is left but the folders that hold the stand-in font.
+left=()
+while read -r entry; do
+    entry="${entry#./}"
+    entry="${entry%/}"
+    [[ -n "$entry" && "${quicksand#/}" != "$entry/"* ]] || continue
+    if [[ -e "$root/$entry" || -L "$root/$entry" ]]; then left+=("$entry"); fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t)
+((${#left[@]} == 0)) || fail "left after removing the package: ${left[*]}"
+echo "$(basename "$deb"): Depends $depends; installed, started by $command from another folder directly and through a link, icon set, Escape gave status 0; removed without a trace"
