@@ -47,6 +47,8 @@ done
 [[ -n "$row" ]] || { echo "no case named $name" >&2; exit 2; }
 
 source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+e2e_begin
 res="$work/case/res"
 textures="$res/textures"
 picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }

@@ -6,9 +6,11 @@
 # copyright, opens the window with the game's icon and the menu entry's window class, and Escape
 # ends it with status 0.
 # Argument: the build folder.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+build="$1"
+e2e_begin
 
-build="$game"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack did not build the package"; }
 debs=("$work/package"/*.deb)
@@ -61,8 +63,7 @@ command="$(sed -n 's/^Exec=//p' "$usr/share/applications/trudgemoor.desktop")"
 mkdir -p "$work/elsewhere" "$work/bin"
 ln -s "$root$command" "$work/bin/trudgemoor"
 for launcher in "$root$command" "$work/bin/trudgemoor"; do
-    game="$launcher"
-    start_game "$work/elsewhere"
+    start_game "$work/elsewhere" "$launcher"
     id="$(wait_window)"
     xprop -id "$id" -notype _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
     grep -q 'Icon (128 x 128)' "$work/icon.txt" ||

@@ -1,12 +1,17 @@
-# Shared by the end-to-end scripts: each runs the real binary under an X server of its own,
-# so they can run side by side. Every wait is bounded.
-set -euo pipefail
-
-game="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'cleanup' EXIT
+# Functions shared by the end-to-end scripts; sourcing this file only defines them. A script sets
+# `game` to the program it runs and calls e2e_begin, which gives it a work folder and an X server
+# of its own, both gone when it exits, so scripts can run side by side. Every wait is bounded.
+game=""
+work=""
 game_pid=""
 xvfb_pid=""
+
+# e2e_begin: the work folder $work and an X server on $DISPLAY, cleaned up at exit.
+e2e_begin() {
+    work="$(mktemp -d)"
+    trap cleanup EXIT
+    start_display
+}
 
 cleanup() {
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
@@ -47,7 +52,6 @@ start_display() {
     echo "FAIL: no X server could be started" >&2
     exit 1
 }
-start_display
 
 fail() {
     echo "FAIL: $*" >&2
@@ -57,9 +61,11 @@ fail() {
     exit 1
 }
 
-# start_game DIR: the game with DIR as its working directory, its stderr kept.
+# start_game DIR [PROGRAM]: the game (or PROGRAM) with DIR as its working directory, its stderr
+# kept.
 start_game() {
-    (cd "$1" && exec "$game") 2>"$work/stderr" &
+    local program="${2:-$game}"
+    (cd "$1" && exec "$program") 2>"$work/stderr" &
     game_pid=$!
 }
 

@@ -3,15 +3,18 @@
 # for a few hundred frames, and ends on Escape. It passes with status 0, no invalid read or
 # write, and no leak but the two entities the game keeps on purpose (tools/sanitize/valgrind.supp,
 # which also holds the GL driver's own noise, commented).
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+e2e_begin
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # Frames with more than a few seconds of play are slow under valgrind and Mesa's software renderer.
 play_seconds=12
 
-(cd "$PWD" && exec valgrind --error-exitcode=99 --leak-check=full \
+valgrind --error-exitcode=99 --leak-check=full \
     --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
     --keep-debuginfo=yes --num-callers=30 --suppressions="$root/tools/sanitize/valgrind.supp" \
-    --log-file="$work/memcheck.log" "$game") 2>"$work/stderr" &
+    --log-file="$work/memcheck.log" "$game" 2>"$work/stderr" &
 game_pid=$!
 
 id="$(timeout 180 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Started where there is no res/, the game says what is missing and where, and exits 1.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+e2e_begin
 
 mkdir "$work/empty"
 start_game "$work/empty"

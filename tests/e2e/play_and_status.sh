@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Played for real: the status line shows, holding Right scrolls the ground, Escape ends it.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+e2e_begin
 
 start_game "$PWD"
 id="$(wait_window)"

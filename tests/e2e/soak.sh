@@ -5,10 +5,12 @@
 # memory grows by less than 1 MiB from 10 s in to the end.
 #   soak.sh GAME [--seconds N] [--seed S]     (60 s and seed 1 by default)
 # By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+shift
 seconds=60
 seed=1
-args=("$1")
-shift
 while (($#)); do
     case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
@@ -16,8 +18,7 @@ while (($#)); do
     *) echo "soak.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
-set -- "${args[@]}"
-source "$(dirname "$0")/lib.sh"
+e2e_begin
 
 # With the sanitizer build, freed memory waits in AddressSanitizer's quarantine before it is
 # reused; a small one fills in the first seconds, so the figure at the end is the game's own.
