@@ -82,7 +82,12 @@ void AssetManager::addFonts(fs::path path) {
     fill(fonts, fontFolder, path, loadFont);
 }
 void AssetManager::addSounds(fs::path path) {
-    fill(sounds, soundFolder, path, loadSound);
+    // Without an audio device no sound can play, and SFML would try to open one again for every
+    // file it read, printing its failure each time: the keys are made, their sounds left empty.
+    if (openAudioDevice())
+        fill(sounds, soundFolder, path, loadSound);
+    else
+        fill(sounds, soundFolder, path, [](sf::SoundBuffer&, const std::string&) { return false; });
 }
 
 sf::Texture& AssetManager::getTexture(std::string key) {

@@ -110,7 +110,7 @@ Game::Game() {
 void Game::startMusic() {
     // Without an audio device SFML's streaming thread retries failing OpenAL calls for ever,
     // flooding stderr and keeping a core busy, so the game stays silent instead.
-    if (!audioDeviceOpen())
+    if (!openAudioDevice())
         return;
     // A missing or unreadable track just means a silent game.
     const char* const track = "res/audio/music/level1.wav";

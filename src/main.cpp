@@ -1,3 +1,4 @@
+#include "Audio.hpp"
 #include "Display.hpp"
 #include "Game.hpp"
 
@@ -8,7 +9,12 @@ int main() {
     try {
         // Before the Game: its window and pictures would make SFML abort without a display.
         requireDisplay();
+        // Before the Game too: its music is the first sound object, and SFML would open the
+        // device for it out loud.
+        const bool sound = openAudioDevice();
         Game game;
+        if (!sound)
+            std::cerr << "trudgemoor: no audio device; playing without sound\n";
         game.run();
     } catch (const NoDisplayError& error) {
         std::cerr << "trudgemoor: " << error.what() << '\n';

@@ -31,6 +31,7 @@ table=(
     "sound_claiming_hours    | plays"
     "wav_without_format      | plays"
     "no_sound_device         | plays"
+    "unknown_audio_driver    | plays"
     "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
 )
 field() { cut -d'|' -f"$2" <<<"$1" | sed 's/^ *//; s/ *$//'; }
@@ -71,6 +72,7 @@ mkdir -p "$work/case"
 cp -rL "$PWD/res" "$res"
 [[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
 game_env=()
+no_sound=0 # set where the game must say once, and only that, that it plays without sound
 
 case "$name" in
 missing_picture) rm "$textures/ground_tile.png" ;;
@@ -117,7 +119,8 @@ wav_without_format)
     cp "$res/audio/sounds/punch.wav" "$res/audio/music/level1.wav"
     ;;
 sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
-no_sound_device) game_env=(-u ALSOFT_DRIVERS) ;; # this machine has no sound card
+no_sound_device) game_env=(-u ALSOFT_DRIVERS) no_sound=1 ;; # this machine has no sound card
+unknown_audio_driver) game_env=(ALSOFT_DRIVERS=no-such-driver) no_sound=1 ;;
 no_display) game_env=(-u DISPLAY) ;;
 esac
 
@@ -144,6 +147,19 @@ else
     said="stopped, status 1: $first"
 fi
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
+# Without a sound device OpenAL Soft, ALSA and SFML printed over a hundred lines at start and two
+# reports at exit; now one line says it, and with a device nothing does. Xvfb's lack of vertical
+# sync is no business of sound's.
+no_sound_line='trudgemoor: no audio device; playing without sound'
+said_no_sound=$(grep -cxF "$no_sound_line" "$work/stderr" || true)
+if ((no_sound)); then
+    ((said_no_sound == 1)) || fail "'$no_sound_line' said $said_no_sound times, not once"
+    if grep -qvxF -e "$no_sound_line" -e 'Setting vertical sync not supported' "$work/stderr"; then
+        fail "more on stderr than that there is no sound"
+    fi
+elif ((said_no_sound)); then
+    fail "'$no_sound_line' said, though there is a device"
+fi
 # A few lines per spoiled file are expected; a flood is a loop retrying for ever (as SFML's
 # music stream did with no sound device), and filling a log file corrupts the player's disk.
 lines=$(wc -l <"$work/stderr")
