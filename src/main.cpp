@@ -20,10 +20,9 @@ int main() {
         std::cerr << "trudgemoor: " << error.what() << '\n';
         return 1;
     } catch (const std::exception& error) {
-        // A missing picture or font, or a resource folder that cannot be read.
-        std::cerr << "trudgemoor: " << error.what() << '\n'
-                  << "trudgemoor: the game reads res/ in the folder it is started from; "
-                     "start it from its own folder\n";
+        // A picture or the font missing or empty, or a resource folder that cannot be read: the
+        // message says which, and what to do.
+        std::cerr << "trudgemoor: " << error.what() << '\n';
         return 1;
     }
     return 0;
