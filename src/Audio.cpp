@@ -85,7 +85,7 @@ class OpenAlReportsDropped : public std::streambuf {
   public:
     OpenAlReportsDropped() : next(sf::err().rdbuf(this)) {}
     ~OpenAlReportsDropped() override {
-        if (!dropping)
+        if (!dropping && !line.empty() && next)
             next->sputn(line.data(), static_cast<std::streamsize>(line.size()));
         if (sf::err().rdbuf() == this)
             sf::err().rdbuf(next);
@@ -102,16 +102,16 @@ class OpenAlReportsDropped : public std::streambuf {
             endLine();
         return c;
     }
-    int sync() override { return next->pubsync(); }
+    int sync() override { return next ? next->pubsync() : 0; }
 
   private:
     void endLine() {
         if (line.rfind("An internal OpenAL call failed", 0) == 0)
             dropping = true;
-        if (!dropping)
+        if (dropping)
+            dropping = line != "\n";
+        else if (next)
             next->sputn(line.data(), static_cast<std::streamsize>(line.size()));
-        else if (line == "\n")
-            dropping = false;
         line.clear();
     }
 
@@ -122,7 +122,7 @@ class OpenAlReportsDropped : public std::streambuf {
 } // namespace
 
 bool openAudioDevice() {
-    static const bool open = [] {
+    static const bool opened = [] {
         {
             StderrMuted muted;
             // SFML keeps its device while any sound object lives, and asks again for a new one
@@ -134,7 +134,7 @@ bool openAudioDevice() {
         static OpenAlReportsDropped dropped;
         return false;
     }();
-    return open;
+    return opened;
 }
 
 bool soundFileSafe(const std::string& file) {

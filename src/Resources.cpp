@@ -104,28 +104,8 @@ template <typename Add> void fillOrStop(Add add, const fs::path& folder) {
         throw StartupError("cannot read " + folder.string() + ": " + error.code().message());
     }
 }
-} // namespace
 
-std::vector<std::string> neededPictureKeys() {
-    std::vector<std::string> keys{"wendlock", "wendlock_jump", "wendlock_attack"};
-    for (int stage = 0; stage <= 10; ++stage)
-        keys.push_back("bag_" + std::to_string(stage));
-    for (const char* key : {"ground_tile", "background", "monster", "finish"})
-        keys.push_back(key);
-    return keys;
-}
-
-void loadResources() {
-    fillOrStop(AssetManager::addTextures, pictures.folder);
-    fillOrStop(AssetManager::addFonts, fonts.folder);
-    try {
-        AssetManager::addSounds(soundFolder);
-    } catch (const fs::filesystem_error&) {
-        // Played without the sounds, as when the folder is missing; those listed before stay.
-    }
-    requireNeededAssets();
-}
-
+// One part per needed file (or missing folder) that gave nothing, in the order of the lookups.
 std::vector<std::string> neededAssetProblems() {
     std::vector<std::string> problems;
     addProblems(problems, AssetManager::textures, pictures, neededPictureKeys());
@@ -146,4 +126,27 @@ void requireNeededAssets() {
     }
     throw StartupError("cannot start without " + joined(problems) + "; restore " +
                        (problems.size() == 1 ? "it" : "them") + " from the game's own files");
+}
+} // namespace
+
+// As the entities look them up: the Player its three pictures and the bag's (one per 10 % leaked,
+// up to 100 %), the Ground, the Background, the Monster and the Finish one each.
+std::vector<std::string> neededPictureKeys() {
+    std::vector<std::string> keys{"wendlock", "wendlock_jump", "wendlock_attack"};
+    for (int stage = 0; stage <= 10; ++stage)
+        keys.push_back("bag_" + std::to_string(stage));
+    for (const char* key : {"ground_tile", "background", "monster", "finish"})
+        keys.push_back(key);
+    return keys;
+}
+
+void loadResources() {
+    fillOrStop(AssetManager::addTextures, pictures.folder);
+    fillOrStop(AssetManager::addFonts, fonts.folder);
+    try {
+        AssetManager::addSounds(soundFolder);
+    } catch (const fs::filesystem_error&) {
+        // Played without the sounds, as when the folder is missing; those listed before stay.
+    }
+    requireNeededAssets();
 }

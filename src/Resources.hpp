@@ -17,15 +17,9 @@ extern const char* const statusFontKey;
 std::vector<std::string> neededPictureKeys();
 
 // Fills the catalogue from res/ under the working directory (the pictures, the font, then the
-// sounds) and checks it with requireNeededAssets, before any window opens. Sounds are only cues:
-// a sounds folder that cannot be read leaves the game without them, as a missing one does. A
-// pictures or fonts folder that cannot be read throws StartupError.
+// sounds) and checks it, before any window opens. Throws StartupError naming, in one message,
+// every needed picture and the font that is missing or loaded empty, with the file that would
+// mend each; with no res/ folder at all it says instead to start the game from its own folder.
+// Sounds are only cues: a sounds folder that cannot be read leaves the game without them, as a
+// missing one does; a pictures or fonts folder that cannot be read throws StartupError.
 void loadResources();
-
-// Throws StartupError naming, in one message, every picture and the font the game will look up
-// that the catalogue lacks or holds empty, with the file that would mend each. Without any res/
-// folder the message says instead to start the game from its own folder.
-void requireNeededAssets();
-
-// The parts of that message, one per file (or missing folder), in the order of the lookups.
-std::vector<std::string> neededAssetProblems();
