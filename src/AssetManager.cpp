@@ -42,14 +42,30 @@ bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
     return sound.loadFromFile(file);
 }
 
+// A file's loaded content goes into the entry's own object, which stays at the address sprites
+// and texts keep. A texture is swapped in: a copy would drop its mipmaps and cost a copy on the
+// GPU. A font copy shares the loaded FreeType face (SFML counts its users); a sound copy takes
+// the samples (and would detach sounds playing the old ones, but none plays while filling).
+void keepLoaded(sf::Texture& entry, sf::Texture& loaded) {
+    entry.swap(loaded);
+}
+template <typename Asset> void keepLoaded(Asset& entry, const Asset& loaded) {
+    entry = loaded;
+}
+
 // Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe
-// would block start-up forever, and a sub-folder cannot load anyway.
+// would block start-up forever, and a sub-folder cannot load anyway. A file is loaded aside, so
+// one that fails (a stray quicksand.woff beside a good quicksand.ttf) leaves what an earlier
+// file of its key put there.
 template <typename Asset, typename Load>
 void addEntry(std::map<std::string, Asset>& map, const fs::path& entry, Load load) {
     Asset& asset = map[filenameNoExtension(entry)];
     std::error_code error;
-    if (fs::is_regular_file(fs::status(entry, error)))
-        load(asset, entry.string());
+    if (!fs::is_regular_file(fs::status(entry, error)))
+        return;
+    Asset loaded;
+    if (load(loaded, entry.string()))
+        keepLoaded(asset, loaded);
 }
 
 template <typename Asset, typename Load>
@@ -82,7 +98,12 @@ void AssetManager::addFonts(fs::path path) {
     fill(fonts, fontFolder, path, loadFont);
 }
 void AssetManager::addSounds(fs::path path) {
-    fill(sounds, soundFolder, path, loadSound);
+    // Without an audio device no sound can play, and SFML would try to open one again for every
+    // file it read, printing its failure each time: the keys are made, their sounds left empty.
+    if (openAudioDevice())
+        fill(sounds, soundFolder, path, loadSound);
+    else
+        fill(sounds, soundFolder, path, [](sf::SoundBuffer&, const std::string&) { return false; });
 }
 
 sf::Texture& AssetManager::getTexture(std::string key) {

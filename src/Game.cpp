@@ -3,6 +3,7 @@
 #include "AssetManager.hpp"
 #include "Audio.hpp"
 #include "PictureCheck.hpp"
+#include "Resources.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
@@ -15,14 +16,7 @@
 namespace {
 constexpr unsigned windowSize = 800;
 constexpr float bannerTop = 170.f; // clear of the status line
-const char* const fontKey = "quicksand";
 const char* const iconFile = "res/icon.png";
-
-void fillCatalogue() {
-    AssetManager::addTextures("res/textures");
-    AssetManager::addFonts("res/fonts");
-    AssetManager::addSounds("res/audio/sounds");
-}
 
 // The classic locale whatever the user's is: a point for decimals and no digit grouping.
 std::ostringstream classicStream() {
@@ -98,7 +92,7 @@ bool setWindowIcon(sf::Window& window, const std::string& file) {
 }
 
 Game::Game() {
-    fillCatalogue();
+    loadResources(); // stops here, before the window, without every picture and the font
     startMusic();
     openWindow();
     stepClock.restart();
@@ -110,7 +104,7 @@ Game::Game() {
 void Game::startMusic() {
     // Without an audio device SFML's streaming thread retries failing OpenAL calls for ever,
     // flooding stderr and keeping a core busy, so the game stays silent instead.
-    if (!audioDeviceOpen())
+    if (!openAudioDevice())
         return;
     // A missing or unreadable track just means a silent game.
     const char* const track = "res/audio/music/level1.wav";
@@ -128,7 +122,7 @@ void Game::openWindow() {
 }
 
 void Game::setUpStatusText() {
-    const sf::Font& font = AssetManager::getFonts(fontKey);
+    const sf::Font& font = AssetManager::getFonts(statusFontKey);
     statusText.setFont(font);
     statusText.setFillColor(sf::Color::Black);
     statusText.setPosition(10.f, 10.f);

@@ -2,12 +2,16 @@
 #include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
+#include <SFML/Graphics/Text.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +187,106 @@ TEST_F(AssetManagerTest, ASoundClaimingHoursIsLeftEmptyInsteadOfTakingGigabytes)
     EXPECT_EQ(AssetManager::getSounds("punch").getSampleCount(), 8000u);
     EXPECT_EQ(AssetManager::getSounds("hit").getSampleCount(), 0u);
     EXPECT_EQ(AssetManager::getSounds("long").getSampleCount(), 0u);
+}
+
+namespace {
+// Files filled one after another under the key "stray", as one folder's listing might yield
+// them (each from a folder of its own, so the order is the test's), and the file whose content
+// the entry holds at the end: a file that fails never counts.
+const struct {
+    std::vector<std::string> order;
+    const char* holds;
+} fillOrders[] = {
+    {{"good"}, "good"},
+    {{"good", "junk"}, "good"},
+    {{"junk", "good"}, "good"},
+    {{"good", "other"}, "other"},
+    {{"other", "junk", "good", "junk"}, "good"},
+    {{"junk"}, "junk"},
+};
+
+// Checks every fill order on one kind of asset; `measure` tells the three files apart (an empty
+// asset measures as the junk does). The entry stays one object at one address throughout.
+template <typename Asset, typename Measure>
+void checkFillOrders(std::map<std::string, Asset>& map, void (*add)(fs::path),
+                     const std::map<std::string, fs::path>& files, Measure measure) {
+    std::map<std::string, std::string> measured;
+    for (const auto& [name, file] : files) {
+        map.clear();
+        add(file);
+        measured[name] = measure(map.at("stray"));
+    }
+    ASSERT_EQ(std::set<std::string>({measured["good"], measured["other"], measured["junk"]}).size(),
+              3u);
+    for (const auto& c : fillOrders) {
+        std::string order;
+        for (const std::string& name : c.order)
+            order += name + " ";
+        SCOPED_TRACE(order);
+        map.clear();
+        const Asset* entry = nullptr;
+        for (const std::string& name : c.order) {
+            add(files.at(name));
+            if (entry == nullptr)
+                entry = &map.at("stray");
+        }
+        EXPECT_EQ(map.size(), 1u);
+        EXPECT_EQ(&map.at("stray"), entry);
+        EXPECT_EQ(measure(map.at("stray")), measured[c.holds]);
+    }
+}
+
+const fs::path quicksand = "/usr/share/fonts/truetype/quicksand/";
+} // namespace
+
+TEST_F(AssetManagerTest, AFileThatFailsLeavesWhatAnEarlierFileOfItsKeyPutThere) {
+    writePicture(dir / "good/stray.png", 4, 3);
+    writePicture(dir / "other/stray.bmp", 6, 2);
+    writeText(dir / "junk/stray.woff", "not a picture");
+    checkFillOrders(AssetManager::textures, AssetManager::addTextures,
+                    {{"good", dir / "good/stray.png"},
+                     {"other", dir / "other/stray.bmp"},
+                     {"junk", dir / "junk/stray.woff"}},
+                    [](const sf::Texture& texture) {
+                        return std::to_string(texture.getSize().x) + "x" +
+                               std::to_string(texture.getSize().y);
+                    });
+    fs::copy_file(quicksand / "Quicksand-Bold.ttf", dir / "good/stray.ttf");
+    fs::copy_file(quicksand / "Quicksand-Light.ttf", dir / "other/stray.ttf");
+    checkFillOrders(AssetManager::fonts, AssetManager::addFonts,
+                    {{"good", dir / "good/stray.ttf"},
+                     {"other", dir / "other/stray.ttf"},
+                     {"junk", dir / "junk/stray.woff"}},
+                    [](const sf::Font& font) {
+                        // A font that failed to load keeps the family name of the one before.
+                        return font.getInfo().family + " " +
+                               std::to_string(font.getLineSpacing(30));
+                    });
+    writeWav(dir / "good/stray.wav", 16000, 16000);
+    writeWav(dir / "other/stray.wav", 4000, 4000);
+    checkFillOrders(
+        AssetManager::sounds, AssetManager::addSounds,
+        {{"good", dir / "good/stray.wav"},
+         {"other", dir / "other/stray.wav"},
+         {"junk", dir / "junk/stray.woff"}},
+        [](const sf::SoundBuffer& sound) { return std::to_string(sound.getSampleCount()); });
+}
+
+TEST_F(AssetManagerTest, ATextKeepsItsFontThroughReloads) {
+    // The font is copied into the entry the text points at; under the sanitizer build a face
+    // freed with the temporary it was loaded into would show here, when the text is laid out.
+    AssetManager::addFonts(quicksand / "Quicksand-Bold.ttf");
+    sf::Text text("Sand: 100%", AssetManager::getFonts("Quicksand-Bold"), 30);
+    const float width = text.getLocalBounds().width;
+    writeText(dir / "Quicksand-Bold.woff", "not a font");
+    fs::copy_file(quicksand / "Quicksand-Light.ttf", dir / "Quicksand-Bold.otf");
+    AssetManager::addFonts(dir / "Quicksand-Bold.woff");
+    EXPECT_EQ(text.getLocalBounds().width, width);
+    AssetManager::addFonts(dir / "Quicksand-Bold.otf");
+    text.setString("Bag health: 99%");
+    EXPECT_GT(text.getLocalBounds().width, width);
+    EXPECT_EQ(text.getFont(), &AssetManager::getFonts("Quicksand-Bold"));
+    EXPECT_EQ(text.getFont()->getInfo().family, "Quicksand Light");
 }
 
 TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {

@@ -5,11 +5,14 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Err.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,25 @@ TEST(AudioDevice, NoUsableBackendMeansNoDeviceAndASilentGame) {
     Game game;
     EXPECT_FALSE(audioDeviceOpen());
     EXPECT_EQ(game.musicStatus(), sf::SoundSource::Stopped);
+}
+
+TEST(AudioDevice, WithoutADeviceOnlySfmlsReportsOfFailedOpenAlCallsAreDropped) {
+    setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+    // Outlives what openAudioDevice leaves on SFML's error stream, which passes lines on to it.
+    static std::ostringstream seen;
+    std::streambuf* const stderrBuffer = sf::err().rdbuf(seen.rdbuf());
+    EXPECT_FALSE(openAudioDevice());
+    EXPECT_EQ(seen.str(), ""); // SFML's "Failed to open the audio device" among them
+    {
+        sf::Music music; // an OpenAL source made and deleted: four reports without a device
+        sf::SoundBuffer sound;
+        sf::err() << "Failed to load image \"monster.png\". Reason: corrupt" << std::endl;
+        sf::err() << "Setting vertical sync not supported" << std::endl;
+    }
+    EXPECT_EQ(seen.str(), "Failed to load image \"monster.png\". Reason: corrupt\n"
+                          "Setting vertical sync not supported\n");
+    EXPECT_FALSE(openAudioDevice()); // asked once for the run
+    sf::err().rdbuf(stderrBuffer);
 }
 
 namespace {

@@ -8,29 +8,38 @@ set -euo pipefail
 
 # name | outcome: "plays", or "stops" and the first trudgemoor: line (an extended regex)
 table=(
-    "missing_picture         | stops | missing texture \"ground_tile\": no file named ground_tile\\.\\* was found in res/textures"
-    "missing_attack_picture  | stops | missing texture \"wendlock_attack\": no file named wendlock_attack\\.\\* was found in res/textures"
-    "zero_byte_picture       | plays"
-    "truncated_picture       | plays"
-    "text_as_picture         | plays"
-    "picture_too_wide        | plays"
+    "missing_picture         | stops | cannot start without res/textures/ground_tile\\.png \\(missing\\); restore it from the game's own files"
+    "missing_attack_picture  | stops | cannot start without res/textures/wendlock_attack\\.png \\(missing\\); restore it from the game's own files"
+    "missing_bag_picture     | stops | cannot start without res/textures/bag_7\\.png \\(missing\\); restore it from the game's own files"
+    "several_missing_or_empty | stops | cannot start without res/textures/bag_3\\.png \\(missing\\), res/textures/monster\\.png \\(empty\\) and res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore them from the game's own files"
+    "packed_picture          | stops | cannot start without res/textures/background\\.png \\(missing; background\\.tar\\.gz is not it: a picture's file is its name and one extension\\); restore it from the game's own files"
+    "every_file_empty        | stops | cannot start without res/textures/wendlock\\.png \\(empty\\), res/textures/wendlock_jump\\.png \\(empty\\), .* and res/fonts/quicksand\\.ttf \\(empty\\); restore them from the game's own files"
+    "zero_byte_picture       | stops | cannot start without res/textures/monster\\.png \\(empty\\); restore it from the game's own files"
+    "truncated_picture       | stops | cannot start without res/textures/background\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    "text_as_picture         | stops | cannot start without res/textures/wendlock\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    "picture_too_wide        | stops | cannot start without res/textures/finish\\.tga \\(not a picture the game can load\\); restore it from the game's own files"
     "one_pixel_ground_and_background | plays"
     "hero_pictures_resized   | plays"
-    "png_stalling_the_decoder | plays"
+    "png_stalling_the_decoder | stops | cannot start without res/textures/monster\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    "stray_picture_after_good | plays"
     "sub_folder              | plays"
     "dangling_link           | plays"
     "named_pipe              | plays"
     "non_utf8_name           | plays"
-    "missing_font            | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
-    "corrupt_font            | plays"
+    "missing_font            | stops | cannot start without res/fonts/quicksand\\.ttf \\(missing\\); restore it from the game's own files"
+    "corrupt_font            | stops | cannot start without res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore it from the game's own files"
+    "stray_font_after_good   | plays"
     "missing_music           | plays"
     "corrupt_music           | plays"
     "truncated_music         | plays"
     "music_as_named_pipe     | plays"
-    "empty_res               | stops | missing font \"quicksand\": no file named quicksand\\.\\* was found in res/fonts"
+    "empty_res               | stops | cannot start without res/textures \\(missing: it holds the game's pictures\\) and res/fonts \\(missing: it holds the game's font\\); restore them from the game's own files"
+    "no_res                  | stops | there is no res/ folder in /.*: the game reads its pictures and font from res/ in the folder it is started from; start it from its own folder"
     "sound_claiming_hours    | plays"
     "wav_without_format      | plays"
+    "unreadable_sounds_folder | plays"
     "no_sound_device         | plays"
+    "unknown_audio_driver    | plays"
     "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
 )
 field() { cut -d'|' -f"$2" <<<"$1" | sed 's/^ *//; s/ *$//'; }
@@ -68,15 +77,36 @@ write_wav() {
     } >"$1"
 }
 
+# stray_after_good FOLDER KEY EXTENSION: a junk file of KEY beside its good one, the two named so
+# that the folder's listing, which is the order the game reads it in, yields the junk last.
+stray_after_good() {
+    local folder=$1 key=$2 good
+    good="$(ls "$folder" | grep -m 1 "^$key\.")"
+    cp "$folder/$good" "$work/good"
+    : >"$folder/$key.$3"
+    local names=($(ls -f "$folder" | grep -xF -e "$good" -e "$key.$3"))
+    cp "$work/good" "$folder/${names[0]}"
+    echo "not a $key" >"$folder/${names[1]}"
+}
+
 # The game's own files, links followed, and a short track if there is none yet.
 mkdir -p "$work/case"
 cp -rL "$PWD/res" "$res"
 [[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
 game_env=()
+no_sound=0 # set where the game must say once, and only that, that it plays without sound
 
 case "$name" in
 missing_picture) rm "$textures/ground_tile.png" ;;
 missing_attack_picture) rm "$textures/wendlock_attack.png" ;;
+missing_bag_picture) rm "$textures/bag_7.png" ;; # asked for once the bag has leaked 70 %
+several_missing_or_empty)
+    rm "$textures/bag_3.png"
+    : >"$textures/monster.png"
+    echo "this is not a font" >"$res/fonts/quicksand.ttf"
+    ;;
+packed_picture) tar -C "$textures" -czf "$textures/background.tar.gz" background.png && rm "$textures/background.png" ;;
+every_file_empty) for file in "$textures"/* "$res/fonts/quicksand.ttf"; do : >"$file"; done ;;
 zero_byte_picture) : >"$textures/monster.png" ;;
 truncated_picture)
     size=$(stat -c %s "$textures/background.png")
@@ -101,25 +131,30 @@ hero_pictures_resized)
     picture "$textures/wendlock_attack.png" 2x2 blue
     ;;
 png_stalling_the_decoder) cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png" ;;
+stray_picture_after_good) stray_after_good "$textures" monster bmp ;;
 sub_folder) mkdir -p "$textures/old" && cp "$textures/monster.png" "$textures/old/" ;;
 dangling_link) ln -s "$work/nowhere.png" "$textures/ghost.png" ;;
 named_pipe) mkfifo "$textures/pipe.png" ;;
 non_utf8_name) cp "$textures/monster.png" "$textures/"$'\xff\xfe-moor.png' ;;
 missing_font) rm "$res/fonts/quicksand.ttf" ;;
 corrupt_font) echo "this is not a font" >"$res/fonts/quicksand.ttf" ;;
+stray_font_after_good) stray_after_good "$res/fonts" quicksand woff ;;
 missing_music) rm "$res/audio/music/level1.wav" ;;
 corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
 truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
 music_as_named_pipe) rm "$res/audio/music/level1.wav" && mkfifo "$res/audio/music/level1.wav" ;;
 empty_res) rm -rf "$res" && mkdir "$res" ;;
+no_res) rm -rf "$res" ;;
 wav_without_format)
     # Its "fmt " chunk misnamed: SFML's reader then divides by a sample size of zero.
     write_wav "$res/audio/sounds/punch.wav" 64
     sed -i '1s/fmt /fmj /' "$res/audio/sounds/punch.wav"
     cp "$res/audio/sounds/punch.wav" "$res/audio/music/level1.wav"
     ;;
+unreadable_sounds_folder) rm -rf "$res/audio/sounds" && ln -s sounds "$res/audio/sounds" ;; # a loop, unreadable even by root
 sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
-no_sound_device) game_env=(-u ALSOFT_DRIVERS) ;; # this machine has no sound card
+no_sound_device) game_env=(-u ALSOFT_DRIVERS) no_sound=1 ;; # this machine has no sound card
+unknown_audio_driver) game_env=(ALSOFT_DRIVERS=no-such-driver) no_sound=1 ;;
 no_display) game_env=(-u DISPLAY) ;;
 esac
 
@@ -146,6 +181,19 @@ else
     said="stopped, status 1: $first"
 fi
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
+# Without a sound device OpenAL Soft, ALSA and SFML printed over a hundred lines at start and two
+# reports at exit; now one line says it, and with a device nothing does. Xvfb's lack of vertical
+# sync is no business of sound's.
+no_sound_line='trudgemoor: no audio device; playing without sound'
+said_no_sound=$(grep -cxF "$no_sound_line" "$work/stderr" || true)
+if ((no_sound)); then
+    ((said_no_sound == 1)) || fail "'$no_sound_line' said $said_no_sound times, not once"
+    if grep -qvxF -e "$no_sound_line" -e 'Setting vertical sync not supported' "$work/stderr"; then
+        fail "more on stderr than that there is no sound"
+    fi
+elif ((said_no_sound)); then
+    fail "'$no_sound_line' said, though there is a device"
+fi
 # A few lines per spoiled file are expected; a flood is a loop retrying for ever (as SFML's
 # music stream did with no sound device), and filling a log file corrupts the player's disk.
 lines=$(wc -l <"$work/stderr")

@@ -1,0 +1,152 @@
+#include "Resources.hpp"
+
+#include "AssetManager.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+const char* const statusFontKey = "quicksand";
+
+namespace {
+const fs::path resFolder = "res";
+const fs::path soundFolder = "res/audio/sounds";
+
+// A kind of file the game needs, where it lives and what its file is called in a message.
+struct Kind {
+    fs::path folder;
+    const char* extension; // the one a message suggests; any the library reads will do
+    const char* what;
+};
+const Kind pictures{"res/textures", ".png", "picture"};
+const Kind fonts{"res/fonts", ".ttf", "font"};
+
+bool usable(const sf::Texture& texture) {
+    return texture.getSize().x > 0 && texture.getSize().y > 0;
+}
+// A font that failed to load has no face, so no line height; its family name may still be the
+// one an earlier file gave it.
+bool usable(const sf::Font& font) {
+    return font.getLineSpacing(30) > 0.f;
+}
+
+// Why a file that is there gave nothing.
+std::string whyUnusable(const fs::path& file, const Kind& kind) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(file, error)))
+        return "not a file";
+    if (fs::file_size(file, error) == 0 && !error)
+        return "empty";
+    if (!std::ifstream(file, std::ios::binary))
+        return "cannot be read";
+    return std::string("not a ") + kind.what + " the game can load";
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
+// The problem with `key`, if the catalogue has no usable asset for it: the file to restore, or
+// the files of that key that gave nothing. A file whose name has the key and more than one
+// extension (background.tar.gz) counts as a look-alike, not as the file.
+template <typename Asset>
+void addProblems(std::vector<std::string>& problems, const std::map<std::string, Asset>& map,
+                 const Kind& kind, const std::string& key) {
+    const auto found = map.find(key);
+    if (found != map.end() && usable(found->second))
+        return;
+    std::vector<std::string> tried, lookalikes;
+    std::error_code error;
+    for (fs::directory_iterator entry(kind.folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path name = entry->path().filename();
+        if (filenameNoExtension(name) == key)
+            tried.push_back((kind.folder / name).string() + " (" +
+                            whyUnusable(entry->path(), kind) + ")");
+        else if (name.string().rfind(key + ".", 0) == 0)
+            lookalikes.push_back(name.string());
+    }
+    if (!tried.empty()) {
+        problems.insert(problems.end(), tried.begin(), tried.end());
+        return;
+    }
+    std::string missing = (kind.folder / (key + kind.extension)).string() + " (missing";
+    if (!lookalikes.empty())
+        missing += "; " + joined(lookalikes) + (lookalikes.size() == 1 ? " is" : " are") +
+                   " not it: a " + kind.what + "'s file is its name and one extension";
+    problems.push_back(missing + ")");
+}
+
+template <typename Asset>
+void addProblems(std::vector<std::string>& problems, const std::map<std::string, Asset>& map,
+                 const Kind& kind, const std::vector<std::string>& keys) {
+    std::vector<std::string> found;
+    for (const std::string& key : keys)
+        addProblems(found, map, kind, key);
+    // One line for a whole folder that is not there, not one per file.
+    std::error_code error;
+    if (!found.empty() && !fs::is_directory(kind.folder, error))
+        found = {kind.folder.string() +
+                 (fs::exists(kind.folder, error) ? " (not a folder" : " (missing") +
+                 ": it holds the game's " + kind.what + (keys.size() == 1 ? ")" : "s)")};
+    problems.insert(problems.end(), found.begin(), found.end());
+}
+
+template <typename Add> void fillOrStop(Add add, const fs::path& folder) {
+    try {
+        add(folder);
+    } catch (const fs::filesystem_error& error) {
+        throw StartupError("cannot read " + folder.string() + ": " + error.code().message());
+    }
+}
+
+// One part per needed file (or missing folder) that gave nothing, in the order of the lookups.
+std::vector<std::string> neededAssetProblems() {
+    std::vector<std::string> problems;
+    addProblems(problems, AssetManager::textures, pictures, neededPictureKeys());
+    addProblems(problems, AssetManager::fonts, fonts, std::vector<std::string>{statusFontKey});
+    return problems;
+}
+
+void requireNeededAssets() {
+    const std::vector<std::string> problems = neededAssetProblems();
+    if (problems.empty())
+        return;
+    std::error_code error;
+    if (!fs::is_directory(resFolder, error)) {
+        const fs::path here = fs::current_path(error);
+        throw StartupError("there is no res/ folder in " + here.string() +
+                           ": the game reads its pictures and font from res/ in the folder it is "
+                           "started from; start it from its own folder");
+    }
+    throw StartupError("cannot start without " + joined(problems) + "; restore " +
+                       (problems.size() == 1 ? "it" : "them") + " from the game's own files");
+}
+} // namespace
+
+// As the entities look them up: the Player its three pictures and the bag's (one per 10 % leaked,
+// up to 100 %), the Ground, the Background, the Monster and the Finish one each.
+std::vector<std::string> neededPictureKeys() {
+    std::vector<std::string> keys{"wendlock", "wendlock_jump", "wendlock_attack"};
+    for (int stage = 0; stage <= 10; ++stage)
+        keys.push_back("bag_" + std::to_string(stage));
+    for (const char* key : {"ground_tile", "background", "monster", "finish"})
+        keys.push_back(key);
+    return keys;
+}
+
+void loadResources() {
+    fillOrStop(AssetManager::addTextures, pictures.folder);
+    fillOrStop(AssetManager::addFonts, fonts.folder);
+    try {
+        AssetManager::addSounds(soundFolder);
+    } catch (const fs::filesystem_error&) {
+        // Played without the sounds, as when the folder is missing; those listed before stay.
+    }
+    requireNeededAssets();
+}
