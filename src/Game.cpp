@@ -132,16 +132,7 @@ void Game::setUpStatusText() {
     statusText.setFont(font);
     statusText.setFillColor(sf::Color::Black);
     statusText.setPosition(10.f, 10.f);
-
-    // The finish banner is light on a dark panel so it reads over any part of the backdrop.
     finishBanner.setFont(font);
-    finishBanner.setCharacterSize(34);
-    finishBanner.setFillColor(sf::Color(255, 236, 179));
-    finishBanner.setOutlineColor(sf::Color(40, 24, 10));
-    finishBanner.setOutlineThickness(2.f);
-    finishPanel.setFillColor(sf::Color(20, 16, 28, 200));
-    finishPanel.setOutlineColor(sf::Color(255, 236, 179, 220));
-    finishPanel.setOutlineThickness(3.f);
 }
 
 Game::World::World() : finishFlag(false), player(&finishFlag) {}
@@ -186,29 +177,19 @@ void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
     tickEntities(entities);
     statusText.setString(
         statusString(world->player.getLeftSand(), world->player.getLeakage(), sinceStart));
-    if (world->finishFlag && finishBanner.getString().isEmpty())
+    if (world->finishFlag && !finishBanner.shown())
         showFinish(sinceStart);
     stepClock.restart();
 }
 
 void Game::showFinish(sf::Time sinceStart) {
     finishBanner.setString(finishString(sinceStart));
-    const sf::FloatRect bounds = finishBanner.getLocalBounds();
-    finishBanner.setOrigin(bounds.left + bounds.width / 2.f, bounds.top);
-    finishBanner.setPosition(windowSize / 2.f, bannerTop);
-    const sf::Vector2f margin(24.f, 14.f);
-    finishPanel.setSize(sf::Vector2f(bounds.width, bounds.height) + 2.f * margin);
-    finishPanel.setOrigin(finishPanel.getSize().x / 2.f, 0.f);
-    finishPanel.setPosition(windowSize / 2.f, bannerTop - margin.y);
 }
 
 void Game::draw(sf::RenderTarget& target) const {
     drawLayers(target);
     target.draw(statusText);
-    if (!finishBanner.getString().isEmpty()) {
-        target.draw(finishPanel);
-        target.draw(finishBanner);
-    }
+    finishBanner.draw(target, sf::Vector2f(windowSize / 2.f, bannerTop));
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Background.hpp"
+#include "Banner.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
 #include "Ground.hpp"
@@ -8,7 +9,6 @@
 #include "Player.hpp"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
@@ -66,7 +66,7 @@ class Game {
     const EntityList& getEntities() const { return entities; }
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusText; }
-    const sf::Text& getFinishBanner() const { return finishBanner; }
+    const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
@@ -91,8 +91,7 @@ class Game {
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;
-    sf::Text finishBanner;
-    sf::RectangleShape finishPanel;
+    Banner finishBanner;
     EntityList entities;
     std::optional<World> world;
 };
