@@ -173,8 +173,10 @@ void Game::handleEvent(const sf::Event& event) {
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
+    const WorldState before = readWorld(world->player, entities, world->finishFlag);
     applyControls(world->player, keys, entities);
     tickEntities(entities);
+    giveFeedback(before);
     statusText.setString(
         statusString(world->player.getLeftSand(), world->player.getLeakage(), sinceStart));
     if (world->finishFlag && !finishBanner.shown())
@@ -184,6 +186,12 @@ void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
 
 void Game::showFinish(sf::Time sinceStart) {
     finishBanner.setString(finishString(sinceStart));
+}
+
+// What the step did is heard.
+void Game::giveFeedback(const WorldState& before) {
+    const WorldState after = readWorld(world->player, entities, world->finishFlag);
+    cues.play(eventsBetween(before, after));
 }
 
 void Game::draw(sf::RenderTarget& target) const {

@@ -7,6 +7,8 @@
 #include "Ground.hpp"
 #include "Monster.hpp"
 #include "Player.hpp"
+#include "SoundCues.hpp"
+#include "WorldEvents.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -67,6 +69,7 @@ class Game {
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusText; }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
+    const SoundCues& getSoundCues() const { return cues; }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
@@ -85,6 +88,7 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void showFinish(sf::Time sinceStart);
+    void giveFeedback(const WorldState& before);
 
     sf::Music music;
     sf::RenderWindow window;
@@ -94,4 +98,5 @@ class Game {
     Banner finishBanner;
     EntityList entities;
     std::optional<World> world;
+    SoundCues cues{music};
 };
