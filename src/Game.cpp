@@ -15,6 +15,7 @@
 namespace {
 constexpr unsigned windowSize = 800;
 constexpr float bannerTop = 170.f; // clear of the status line
+constexpr float bannerGap = 12.f;  // between two banners shown at once
 const char* const fontKey = "quicksand";
 const char* const iconFile = "res/icon.png";
 
@@ -133,6 +134,7 @@ void Game::setUpStatusText() {
     statusText.setFillColor(sf::Color::Black);
     statusText.setPosition(10.f, 10.f);
     finishBanner.setFont(font);
+    effects.setFont(font);
 }
 
 Game::World::World() : finishFlag(false), player(&finishFlag) {}
@@ -153,6 +155,7 @@ void Game::run() {
 }
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
+    frameTime = sinceStart;
     sf::Event event;
     while (window.pollEvent(event))
         handleEvent(event);
@@ -176,7 +179,7 @@ void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
     const WorldState before = readWorld(world->player, entities, world->finishFlag);
     applyControls(world->player, keys, entities);
     tickEntities(entities);
-    giveFeedback(before);
+    giveFeedback(before, sinceStart);
     statusText.setString(
         statusString(world->player.getLeftSand(), world->player.getLeakage(), sinceStart));
     if (world->finishFlag && !finishBanner.shown())
@@ -188,16 +191,22 @@ void Game::showFinish(sf::Time sinceStart) {
     finishBanner.setString(finishString(sinceStart));
 }
 
-// What the step did is heard.
-void Game::giveFeedback(const WorldState& before) {
+// What the step did is heard and seen.
+void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
     const WorldState after = readWorld(world->player, entities, world->finishFlag);
-    cues.play(eventsBetween(before, after));
+    const WorldEvents events = eventsBetween(before, after);
+    cues.play(events);
+    effects.react(events, before, after, sinceStart);
 }
 
 void Game::draw(sf::RenderTarget& target) const {
     drawLayers(target);
     target.draw(statusText);
-    finishBanner.draw(target, sf::Vector2f(windowSize / 2.f, bannerTop));
+    sf::Vector2f bannerAt(windowSize / 2.f, bannerTop);
+    finishBanner.draw(target, bannerAt);
+    if (finishBanner.shown())
+        bannerAt.y += finishBanner.height() + bannerGap;
+    effects.drawBanners(target, bannerAt);
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
@@ -208,6 +217,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
             target.draw(entity->getSprite());
     }
     target.draw(world->player.getSprite());
-    target.draw(world->player.getBagSprite());
+    effects.drawBag(target, world->player.getBagSprite(), frameTime);
+    effects.drawHits(target, frameTime);
     target.draw(world->ground.getSprite());
 }

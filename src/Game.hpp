@@ -2,6 +2,7 @@
 
 #include "Background.hpp"
 #include "Banner.hpp"
+#include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
 #include "Ground.hpp"
@@ -70,6 +71,7 @@ class Game {
     const sf::Text& getStatusText() const { return statusText; }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
     const SoundCues& getSoundCues() const { return cues; }
+    const Effects& getEffects() const { return effects; }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
@@ -88,7 +90,7 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void showFinish(sf::Time sinceStart);
-    void giveFeedback(const WorldState& before);
+    void giveFeedback(const WorldState& before, sf::Time sinceStart);
 
     sf::Music music;
     sf::RenderWindow window;
@@ -99,4 +101,6 @@ class Game {
     EntityList entities;
     std::optional<World> world;
     SoundCues cues{music};
+    Effects effects;
+    sf::Time frameTime; // the game clock's reading handed to this frame, for the effects
 };
