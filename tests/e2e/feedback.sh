@@ -24,15 +24,17 @@ sky="$(banner_light "$work/still.png")" && number "$sky"
 ((still_red < 30)) || fail "the bag is red before any punch ($still_red px)"
 awk -v l="$sky" 'BEGIN { exit !(l > 0.6) }' || fail "no sky where the banner goes ($sky)"
 
-# 2.5 s of walking takes the hero 460 to 1040 px along at 37 to 83 steps a second: the wisp at
-# 1000 is then within its reach of the bag, ahead or behind, and comes to punch it.
+# The wisp at 1000 goes for the bag once the hero stands between 463 and 1461 px along, ahead of
+# it or past it. 3.3 s of walking takes him there at anything from 29 steps a second (a busy
+# machine) to the 83 the update gate allows.
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
 xdotool keydown Right
-sleep 2.5
+sleep 3.3
 xdotool keyup Right
 
-# A punch a second, each one a faster leak: the sand is gone in about 35 s at full speed.
+# A punch a second, each one a faster leak: the sand is gone in about 35 s at full speed, and
+# in proportion longer at fewer steps a second.
 flash_red=0 banner="" grabs=0
 deadline=$((SECONDS + 240))
 while ((SECONDS < deadline)); do
