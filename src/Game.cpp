@@ -16,6 +16,7 @@
 namespace {
 constexpr unsigned windowSize = 800;
 constexpr float bannerTop = 170.f; // clear of the status line
+constexpr float bannerGap = 12.f; // between two banners shown at once
 const char* const iconFile = "res/icon.png";
 
 // The classic locale whatever the user's is: a point for decimals and no digit grouping.
@@ -126,16 +127,8 @@ void Game::setUpStatusText() {
     statusText.setFont(font);
     statusText.setFillColor(sf::Color::Black);
     statusText.setPosition(10.f, 10.f);
-
-    // The finish banner is light on a dark panel so it reads over any part of the backdrop.
     finishBanner.setFont(font);
-    finishBanner.setCharacterSize(34);
-    finishBanner.setFillColor(sf::Color(255, 236, 179));
-    finishBanner.setOutlineColor(sf::Color(40, 24, 10));
-    finishBanner.setOutlineThickness(2.f);
-    finishPanel.setFillColor(sf::Color(20, 16, 28, 200));
-    finishPanel.setOutlineColor(sf::Color(255, 236, 179, 220));
-    finishPanel.setOutlineThickness(3.f);
+    effects.setFont(font);
 }
 
 Game::World::World() : finishFlag(false), player(&finishFlag) {}
@@ -156,6 +149,7 @@ void Game::run() {
 }
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
+    frameTime = sinceStart;
     sf::Event event;
     while (window.pollEvent(event))
         handleEvent(event);
@@ -176,33 +170,37 @@ void Game::handleEvent(const sf::Event& event) {
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
+    const WorldState before = readWorld(world->player, entities, world->finishFlag);
     applyControls(world->player, keys, entities);
     tickEntities(entities);
+    giveFeedback(before, sinceStart);
     statusText.setString(
         statusString(world->player.getLeftSand(), world->player.getLeakage(), sinceStart));
-    if (world->finishFlag && finishBanner.getString().isEmpty())
+    if (world->finishFlag && !finishBanner.shown())
         showFinish(sinceStart);
     stepClock.restart();
 }
 
 void Game::showFinish(sf::Time sinceStart) {
     finishBanner.setString(finishString(sinceStart));
-    const sf::FloatRect bounds = finishBanner.getLocalBounds();
-    finishBanner.setOrigin(bounds.left + bounds.width / 2.f, bounds.top);
-    finishBanner.setPosition(windowSize / 2.f, bannerTop);
-    const sf::Vector2f margin(24.f, 14.f);
-    finishPanel.setSize(sf::Vector2f(bounds.width, bounds.height) + 2.f * margin);
-    finishPanel.setOrigin(finishPanel.getSize().x / 2.f, 0.f);
-    finishPanel.setPosition(windowSize / 2.f, bannerTop - margin.y);
+}
+
+// What the step did is heard and seen.
+void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
+    const WorldState after = readWorld(world->player, entities, world->finishFlag);
+    const WorldEvents events = eventsBetween(before, after);
+    cues.play(events);
+    effects.react(events, before, after, sinceStart);
 }
 
 void Game::draw(sf::RenderTarget& target) const {
     drawLayers(target);
     target.draw(statusText);
-    if (!finishBanner.getString().isEmpty()) {
-        target.draw(finishPanel);
-        target.draw(finishBanner);
-    }
+    sf::Vector2f bannerAt(windowSize / 2.f, bannerTop);
+    finishBanner.draw(target, bannerAt);
+    if (finishBanner.shown())
+        bannerAt.y += finishBanner.height() + bannerGap;
+    effects.drawBanners(target, bannerAt);
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
@@ -213,6 +211,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
             target.draw(entity->getSprite());
     }
     target.draw(world->player.getSprite());
-    target.draw(world->player.getBagSprite());
+    effects.drawBag(target, world->player.getBagSprite(), frameTime);
+    effects.drawHits(target, frameTime);
     target.draw(world->ground.getSprite());
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "Background.hpp"
+#include "Banner.hpp"
+#include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
 #include "Ground.hpp"
 #include "Monster.hpp"
 #include "Player.hpp"
+#include "SoundCues.hpp"
+#include "WorldEvents.hpp"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
@@ -66,7 +69,9 @@ class Game {
     const EntityList& getEntities() const { return entities; }
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusText; }
-    const sf::Text& getFinishBanner() const { return finishBanner; }
+    const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
+    const SoundCues& getSoundCues() const { return cues; }
+    const Effects& getEffects() const { return effects; }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
@@ -85,14 +90,17 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void showFinish(sf::Time sinceStart);
+    void giveFeedback(const WorldState& before, sf::Time sinceStart);
 
     sf::Music music;
     sf::RenderWindow window;
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;
-    sf::Text finishBanner;
-    sf::RectangleShape finishPanel;
+    Banner finishBanner;
     EntityList entities;
     std::optional<World> world;
+    SoundCues cues{music};
+    Effects effects;
+    sf::Time frameTime; // the game clock's reading handed to this frame, for the effects
 };

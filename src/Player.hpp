@@ -22,6 +22,8 @@ class Player : public Entity {
     void attack();
     // True while the bottom of the hero's box is above the ground line, 37 px into the ground.
     bool inAir(sf::Sprite ground) const;
+    // Steps of rising left in the jump under way; 0 when none is.
+    std::int32_t getJumpCounter() const { return jumpCounter; }
 
     void punchBag(double amount);
     double getLeakage() const { return leakage; }

@@ -1,8 +1,14 @@
 #include "Game.hpp"
 #include "Monster.hpp"
+#include "WorldEvents.hpp"
 #include "globals.hpp"
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 KeyState held(bool right, bool attack) {
@@ -64,4 +70,164 @@ TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
     for (int i = 0; i < 200; ++i)
         step(held(i < 100, false)); // on past it and back: the banner stays as it was
     EXPECT_EQ(std::string(game.getFinishBanner().getString()), banner);
+}
+
+namespace {
+KeyState jumping() {
+    KeyState keys;
+    keys.jump = true;
+    return keys;
+}
+
+// The same run, every step's events counted through the events unit from what the test reads of
+// the world around the step, and pictures of it drawn at chosen moments of the game clock.
+class CountedRun : public WorldRun {
+  protected:
+    WorldEvents countedStep(KeyState keys = {}) {
+        const WorldState before = read();
+        step(keys);
+        const WorldEvents events = eventsBetween(before, read());
+        for (std::size_t i = 0; i < worldEventCount; ++i)
+            seen[i] += events.has(static_cast<WorldEvent>(i));
+        return events;
+    }
+    WorldState read() { return readWorld(player(), game.getEntities(), game.finishReached()); }
+    int count(WorldEvent event) const { return seen[static_cast<std::size_t>(event)]; }
+
+    // What the window shows at `now` on the game clock, with no update step in between.
+    sf::Image pictureAt(sf::Time now) {
+        game.frame(sf::Time::Zero, now, [] { return KeyState(); });
+        sf::RenderTexture target;
+        target.create(800, 800);
+        target.clear(sf::Color::Black);
+        game.draw(target);
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+    sf::Time lastStep() const { return gameTime - sf::milliseconds(16); }
+
+    std::array<int, worldEventCount> seen{};
+};
+
+// Pixels that differ between the two pictures inside `area`.
+int differing(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
+    int count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.top + area.height, 800); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.left + area.width, 800); ++x)
+            count += a.getPixel(x, y) != b.getPixel(x, y);
+    return count;
+}
+
+sf::IntRect around(const sf::Sprite& sprite) {
+    return sf::IntRect(sprite.getGlobalBounds());
+}
+
+// The backdrop shows through a banner's panel darkened.
+bool panelAt(const sf::Image& image, unsigned x, unsigned y) {
+    const sf::Color c = image.getPixel(x, y);
+    return c.r + c.g + c.b < 3 * 110;
+}
+} // namespace
+
+TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
+    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+    ASSERT_NE(monster, nullptr);
+    for (int i = 0; i < 80; ++i)
+        countedStep(); // falling onto the ground is no footfall
+    EXPECT_EQ(seen, (std::array<int, worldEventCount>{}));
+
+    // 100 walking steps from a standstill wobble at the 1st, 21st, ... 81st.
+    for (int i = 0; i < 100; ++i)
+        countedStep(held(true, false));
+    EXPECT_EQ(count(WorldEvent::Footfall), 5);
+
+    // One jump, the key held on while in the air, then the landing.
+    for (int i = 0; i < 30; ++i)
+        countedStep(jumping());
+    for (int i = 0; i < 60; ++i)
+        countedStep();
+    EXPECT_EQ(count(WorldEvent::Jump), 1);
+    EXPECT_EQ(count(WorldEvent::Footfall), 5);
+
+    // The Monster comes for the bag and punches it: the bag flashes, then is itself again.
+    const sf::Clock waited;
+    while (player().getLeakage() < 0.025 && waited.getElapsedTime() < sf::seconds(15)) {
+        if (countedStep().has(WorldEvent::Punch) && count(WorldEvent::Punch) == 2) {
+            const sf::IntRect bag = around(player().getBagSprite());
+            const sf::Image flash = pictureAt(lastStep() + sf::milliseconds(20));
+            const sf::Image after = pictureAt(lastStep() + sf::milliseconds(160));
+            EXPECT_GT(differing(flash, after, bag), 500) << "no flash on the bag";
+            EXPECT_EQ(differing(after, pictureAt(lastStep() + sf::seconds(1)), bag), 0)
+                << "the bag's flash did not end";
+        }
+    }
+    const int monsterPunches = static_cast<int>(std::lround(player().getLeakage() * 100));
+    EXPECT_EQ(monsterPunches, 3);
+    EXPECT_EQ(count(WorldEvent::Punch), monsterPunches);
+
+    // The bag torn wide open (by the test, between steps): no punch can make it leak more, and
+    // the rest of the sand runs out in a few seconds.
+    player().punchBag(1.0);
+    EXPECT_FALSE(panelAt(pictureAt(lastStep()), 400, 163));
+    while (player().getLeftSand() > 0 && waited.getElapsedTime() < sf::seconds(60))
+        countedStep();
+    ASSERT_EQ(player().getLeftSand(), 0);
+    for (int i = 0; i < 100; ++i)
+        countedStep();
+    EXPECT_EQ(count(WorldEvent::BagEmpty), 1);
+    EXPECT_EQ(count(WorldEvent::Punch), monsterPunches);
+    EXPECT_TRUE(panelAt(pictureAt(lastStep()), 400, 163))
+        << "no empty-bag banner where it goes alone";
+
+    // Five blows; the last leaves the Monster's picture shrinking and fading where it was.
+    sf::Sprite lastLiving;
+    for (int i = 0; i < 50 && monster->getHealth() > 0; ++i) {
+        lastLiving = monster->getSprite();
+        countedStep(held(false, true));
+    }
+    ASSERT_EQ(monster->getHealth(), 0);
+    EXPECT_EQ(count(WorldEvent::Blow), 5);
+    EXPECT_EQ(count(WorldEvent::Death), 1);
+    const sf::IntRect where = around(lastLiving);
+    const sf::Image fading = pictureAt(lastStep() + sf::milliseconds(200));
+    const sf::Image faded = pictureAt(lastStep() + sf::milliseconds(400));
+    EXPECT_GT(differing(fading, faded, where), 200) << "no dying picture";
+    EXPECT_EQ(differing(faded, pictureAt(lastStep() + sf::seconds(5)), where), 0)
+        << "the dying picture stayed";
+
+    // On to the finish and past it, without a stop.
+    int walked = 0;
+    for (; walked < 1000 && !game.finishReached(); ++walked)
+        countedStep(held(true, false));
+    ASSERT_TRUE(game.finishReached());
+    for (int i = 0; i < 100; ++i, ++walked)
+        countedStep(held(true, false));
+    EXPECT_EQ(count(WorldEvent::FinishReached), 1);
+    EXPECT_EQ(count(WorldEvent::Footfall), 5 + (walked + 19) / 20);
+    EXPECT_EQ(count(WorldEvent::Jump), 1);
+    EXPECT_EQ(count(WorldEvent::Blow), 5);
+
+    // Both banners, the empty bag's below the finish's with a gap: down the finish panel's left
+    // margin to its bottom, then down the empty-bag panel's margin to where it starts.
+    const sf::Image both = pictureAt(lastStep());
+    auto marginOf = [](const sf::Text& text) {
+        return unsigned(400.f - text.getLocalBounds().width / 2.f - 12.f);
+    };
+    const unsigned finishX = marginOf(game.getFinishBanner());
+    const unsigned emptyX = marginOf(game.getEffects().getEmptyBagBanner().getText());
+    unsigned y = 163;
+    ASSERT_TRUE(panelAt(both, finishX, y)) << "no finish banner";
+    while (y < 400 && panelAt(both, finishX, y))
+        ++y;
+    const unsigned finishBottom = y;
+    while (y < 400 && !panelAt(both, emptyX, y))
+        ++y;
+    EXPECT_LT(y, 400u) << "no empty-bag banner below the finish's";
+    EXPECT_GE(y - finishBottom, 12u + 2 * 3u) << "no gap between the banners";
+
+    // Every event's sound was started once for it, in the step that made it.
+    for (std::size_t i = 0; i < worldEventCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(game.getSoundCues().timesPlayed(static_cast<WorldEvent>(i)), seen[i]);
+    }
 }

@@ -2,7 +2,8 @@
 """Make Trudgemoor's music and sound effects.
 
 Writes res/audio/music/level1.wav (a seamless loop) and
-res/audio/sounds/{jump,punch,hit,step}.wav, all mono 16-bit at 22,050 Hz.
+res/audio/sounds/{jump,punch,hit,step,vanish,empty,finish}.wav, all mono
+16-bit at 22,050 Hz.
 Python's standard library only; every random source has a fixed seed, so
 the same files come out each time:
 
@@ -319,6 +320,58 @@ def step():
     return fade(out)
 
 
+def vanish():
+    """The wisp coming apart: a falling airy whistle that breaks up into breath."""
+    rng = random.Random(61)
+    n = int(0.6 * RATE)
+    breath = lowpass(array("d", (rng.uniform(-1, 1) for _ in range(n))), 3200)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 900 * math.exp(-t * 2.8) + 180
+        phase += TAU * f * (1 + 0.02 * math.sin(TAU * 11 * t)) / RATE
+        tone = math.exp(-t * 5) * (math.sin(phase) + 0.25 * math.sin(3 * phase))
+        air = 0.6 * math.sin(math.pi * min(1.0, t / 0.6)) * breath[i]
+        out.append(tone + air)
+    return fade(out, ms_out=60)
+
+
+def empty():
+    """The last of the sand trickling out, then two low notes falling."""
+    rng = random.Random(67)
+    n = int(0.9 * RATE)
+    noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
+    hiss = array("d", (a - b for a, b in zip(lowpass(noise, 5000), lowpass(noise, 1500))))
+    notes = ((note_hz("A3"), 0.08, 0.42), (note_hz("F3"), 0.42, 0.9))
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        trickle = 0.5 * math.exp(-t * 6) * (0.6 + 0.4 * math.sin(TAU * 23 * t)) * hiss[i]
+        s = trickle
+        for f, start, end in notes:
+            if start <= t < end:
+                local = (t - start) / (end - start)
+                e = min(1.0, (t - start) / 0.03) * (1 - local) ** 1.5
+                phase += TAU * f / RATE
+                s += 0.7 * e * (math.sin(phase) + 0.3 * math.sin(2 * phase))
+        out.append(s)
+    return fade(out)
+
+
+def finish():
+    """Three bell-like notes rising to the octave: the cairn reached."""
+    n = int(1.4 * RATE)
+    out = [0.0] * n
+    for k, name in enumerate(("D5", "A5", "D6")):
+        f, start = note_hz(name), int(k * 0.16 * RATE)
+        for i in range(n - start):
+            t = i / RATE
+            bell = (math.sin(TAU * f * t) + 0.4 * math.sin(TAU * 2.76 * f * t) * math.exp(-t * 6)
+                    + 0.2 * math.sin(TAU * 5.4 * f * t) * math.exp(-t * 12))
+            out[start + i] += math.exp(-t * 3.5) * min(1.0, t / 0.004) * bell
+    return fade(out, ms_out=80)
+
+
 def fade(samples, ms_in=2, ms_out=25):
     """Short ramps so an effect starts and ends on silence."""
     n = len(samples)
@@ -354,6 +407,9 @@ def main():
     write_wav(os.path.join(sounds, "punch.wav"), punch(), peak=0.9)
     write_wav(os.path.join(sounds, "hit.wav"), hit(), peak=0.85)
     write_wav(os.path.join(sounds, "step.wav"), step(), peak=0.45)
+    write_wav(os.path.join(sounds, "vanish.wav"), vanish(), peak=0.45)
+    write_wav(os.path.join(sounds, "empty.wav"), empty(), peak=0.5)
+    write_wav(os.path.join(sounds, "finish.wav"), finish(), peak=0.6)
     tune = music()
     write_wav(os.path.join(ROOT, "res", "audio", "music", "level1.wav"), tune, peak=0.7)
     check_seam(tune)

@@ -1,6 +1,8 @@
 // Plays the real game by a script and saves what the window shows at chosen moments, for the
 // README and for reviewing the art: ./trudgemoor_screenshots OUTPUT_FOLDER (run from the project).
 #include "Game.hpp"
+#include "Monster.hpp"
+#include "globals.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -14,6 +16,12 @@ KeyState walkingRight() {
     return keys;
 }
 
+KeyState swinging() {
+    KeyState keys;
+    keys.attack = true;
+    return keys;
+}
+
 class Script {
   public:
     explicit Script(std::filesystem::path folder) : folder(std::move(folder)) {}
@@ -23,6 +31,12 @@ class Script {
             game.frame(sf::milliseconds(12), gameTime, [keys] { return keys; });
             gameTime += sf::milliseconds(16);
         }
+    }
+    // Swings until the Monster is dead.
+    void killMonster() {
+        auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+        for (int i = 0; i < 200 && monster && monster->getHealth() > 0; ++i)
+            frames(1, swinging());
     }
     void save(const std::string& name) {
         sf::Texture shot;
@@ -54,6 +68,9 @@ int main(int argc, char** argv) {
         script.frames(230, walkingRight()); // far along, the wisp left behind, the cairn ahead
         script.frames(170);                 // stand and let the wisp catch up from behind
         script.save("screenshot");
+        script.killMonster(); // the wisp hit where it hovers by the bag
+        script.frames(3);     // the last blow lit, the picture shrinking
+        script.save("blow");
         script.frames(80, walkingRight()); // at the cairn
         script.frames(1);
         script.save("finish");

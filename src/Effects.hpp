@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Banner.hpp"
+#include "WorldEvents.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/System/Time.hpp>
+
+#include <optional>
+
+// What the shell shows of the events on top of the world's own pictures: it draws copies of
+// the entities' sprites, never the sprites themselves, and times everything by the game clock.
+class Effects {
+  public:
+    // The font of the empty-bag banner.
+    void setFont(const sf::Font& font);
+
+    // Starts the effects of one update step's events, which happened at `now`.
+    void react(const WorldEvents& events, const WorldState& before, const WorldState& after,
+               sf::Time now);
+
+    // The bag goes red for a moment when punched, so a punch behind the hero still reads.
+    void drawBag(sf::RenderTarget& target, sf::Sprite bag, sf::Time now) const;
+    // Over the hero and the bag, where the Monster hovers, so that a hit reads: the Monster
+    // lights up when a blow lands, and once dead, its last living picture shrinks and fades
+    // where it was.
+    void drawHits(sf::RenderTarget& target, sf::Time now) const;
+    // "The bag is empty" once it is, its text's top at `topCentre`.
+    void drawBanners(sf::RenderTarget& target, sf::Vector2f topCentre) const;
+
+    const Banner& getEmptyBagBanner() const { return emptyBag; }
+
+  private:
+    sf::Sprite dyingPicture(sf::Time now) const;
+
+    std::optional<sf::Time> punchedAt;
+    std::optional<sf::Time> blowAt;
+    std::optional<sf::Time> diedAt;
+    sf::Sprite monster; // as the last step left it
+    sf::Sprite lastLiving;
+    int heroXAtDeath = 0; // the scroll its last living picture was placed for
+    int heroX = 0;
+    bool bagEmpty = false;
+    Banner emptyBag;
+};
+
+constexpr int bagFlashMilliseconds = 150;
+constexpr int monsterFlashMilliseconds = 150;
+constexpr int fadeMilliseconds = 400;
+const sf::Color punchedBagTint(255, 90, 80);
+
+// How much of an effect started at `since` and lasting `milliseconds` is left at `now`: 1 as it
+// starts, falling to 0 at its end; 0 for one that never started.
+float effectLeft(std::optional<sf::Time> since, sf::Time now, int milliseconds);

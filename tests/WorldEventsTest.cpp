@@ -1,0 +1,156 @@
+#include "WorldEvents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+const char* const eventNames[] = {"Footfall", "Jump",     "Punch",        "Blow",
+                                  "Death",    "BagEmpty", "FinishReached"};
+} // namespace
+
+// So that a failed comparison names the events.
+std::ostream& operator<<(std::ostream& out, const WorldEvents& events) {
+    out << '{';
+    for (std::size_t i = 0; i < worldEventCount; ++i)
+        if (events.has(static_cast<WorldEvent>(i)))
+            out << ' ' << eventNames[i];
+    return out << " }";
+}
+
+namespace {
+// The hero standing on the ground part-way along, the Monster alive, some sand lost.
+WorldState standing() {
+    WorldState state;
+    state.heroX = 100;
+    state.leakage = 0.01;
+    state.leftSand = 900000;
+    state.monsterHealth = 5;
+    return state;
+}
+
+template <typename Change> WorldState changed(WorldState state, Change change) {
+    change(state);
+    return state;
+}
+} // namespace
+
+TEST(EventsBetween, ReportWhatTheStepChangedAndNothingElse) {
+    const float left = 355.f, right = 5.f; // the wobble's -5 and +5 degrees, as SFML keeps them
+    const WorldState still = standing();
+    const WorldState walkingLeftTilt = changed(still, [&](WorldState& s) { s.heroTilt = left; });
+    const WorldState rising = changed(still, [](WorldState& s) { s.jumpCounter = 12; });
+    const WorldState atTheEdge = changed(still, [](WorldState& s) { s.heroX = 0; });
+    const WorldState dying = changed(still, [](WorldState& s) { s.monsterHealth = 1; });
+    const WorldState dead = changed(still, [](WorldState& s) { s.monsterHealth = 0; });
+    const WorldState lastGrains = changed(still, [](WorldState& s) { s.leftSand = 1; });
+    const struct {
+        const char* what;
+        WorldState before, after;
+        WorldEvents events;
+    } cases[] = {
+        {"standing still", still, still, {}},
+        {"the first step of a walk turns the hero",
+         still,
+         changed(still,
+                 [&](WorldState& s) {
+                     s.heroX = 105;
+                     s.heroTilt = left;
+                 }),
+         {WorldEvent::Footfall}},
+        {"walking on between two wobbles",
+         walkingLeftTilt,
+         changed(walkingLeftTilt, [](WorldState& s) { s.heroX = 105; }),
+         {}},
+        {"the next wobble",
+         walkingLeftTilt,
+         changed(walkingLeftTilt,
+                 [&](WorldState& s) {
+                     s.heroX = 105;
+                     s.heroTilt = right;
+                 }),
+         {WorldEvent::Footfall}},
+        {"walking back to the left",
+         still,
+         changed(still,
+                 [&](WorldState& s) {
+                     s.heroX = 95;
+                     s.heroTilt = left;
+                 }),
+         {WorldEvent::Footfall}},
+        {"walking in the air keeps the hero upright",
+         still,
+         changed(still, [](WorldState& s) { s.heroX = 105; }),
+         {}},
+        {"stopping sets the hero upright", walkingLeftTilt, still, {}},
+        {"a walk against the left edge that moves nothing",
+         atTheEdge,
+         changed(atTheEdge, [&](WorldState& s) { s.heroTilt = left; }),
+         {}},
+        {"a jump starts",
+         still,
+         changed(still, [](WorldState& s) { s.jumpCounter = 19; }),
+         {WorldEvent::Jump}},
+        {"the jump key held while rising",
+         rising,
+         changed(rising, [](WorldState& s) { s.jumpCounter = 11; }),
+         {}},
+        {"the jump key held at the top of the jump",
+         changed(still, [](WorldState& s) { s.jumpCounter = 1; }),
+         still,
+         {}},
+        {"a jump with a first step",
+         still,
+         changed(still,
+                 [&](WorldState& s) {
+                     s.heroX = 105;
+                     s.heroTilt = left;
+                     s.jumpCounter = 19;
+                 }),
+         {WorldEvent::Footfall, WorldEvent::Jump}},
+        {"the Monster punches the bag",
+         still,
+         changed(still, [](WorldState& s) { s.leakage = 0.02; }),
+         {WorldEvent::Punch}},
+        {"a punch on a bag that leaks all it can",
+         changed(still, [](WorldState& s) { s.leakage = 1.0; }),
+         changed(still, [](WorldState& s) { s.leakage = 1.0; }),
+         {}},
+        {"sand leaking out", still, changed(still, [](WorldState& s) { s.leftSand = 899820; }), {}},
+        {"a blow lands",
+         still,
+         changed(still, [](WorldState& s) { s.monsterHealth = 4; }),
+         {WorldEvent::Blow}},
+        {"the last blow kills", dying, dead, {WorldEvent::Blow, WorldEvent::Death}},
+        {"the dead Monster stays dead", dead, dead, {}},
+        {"a punch and a blow in one step",
+         still,
+         changed(still,
+                 [](WorldState& s) {
+                     s.leakage = 0.02;
+                     s.monsterHealth = 4;
+                 }),
+         {WorldEvent::Punch, WorldEvent::Blow}},
+        {"the last grain runs out",
+         lastGrains,
+         changed(still, [](WorldState& s) { s.leftSand = 0; }),
+         {WorldEvent::BagEmpty}},
+        {"the empty bag stays empty",
+         changed(still, [](WorldState& s) { s.leftSand = 0; }),
+         changed(still, [](WorldState& s) { s.leftSand = 0; }),
+         {}},
+        {"the finish is reached",
+         still,
+         changed(still, [](WorldState& s) { s.finishReached = true; }),
+         {WorldEvent::FinishReached}},
+        {"and stays reached",
+         changed(still, [](WorldState& s) { s.finishReached = true; }),
+         changed(still, [](WorldState& s) { s.finishReached = true; }),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(eventsBetween(c.before, c.after), c.events);
+    }
+}
