@@ -2,7 +2,10 @@
 # Played for real: walk up to the wisp and let it punch the bag until the sand is gone. Grabs of
 # the window show the bag flashing red at the punches and, at the end, the banner "The bag is
 # empty" where there was only sky.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+game="$(realpath "$1")"
+e2e_begin
 
 # red_pixels FILE: how many pixels around the standing hero's bag are the punched bag's red.
 red_pixels() {
