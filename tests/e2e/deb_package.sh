@@ -11,11 +11,7 @@ source "$(dirname "$0")/lib.sh"
 build="$1"
 e2e_begin
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack did not build the package"; }
-debs=("$work/package"/*.deb)
-((${#debs[@]} == 1)) && [[ -f "${debs[0]}" ]] || fail "not one package: ${debs[*]}"
-deb="${debs[0]}"
+build_package "$build" "$work/package"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The package names alone, one a line, without their version bounds.

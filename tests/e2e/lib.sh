@@ -56,9 +56,22 @@ start_display() {
 fail() {
     echo "FAIL: $*" >&2
     [[ -f "$work/stderr" ]] && sed 's/^/  game: /' "$work/stderr" >&2
-    kill -0 "$xvfb_pid" 2>/dev/null || echo "  the X server on $DISPLAY has stopped" >&2
+    if [[ -n "$xvfb_pid" ]] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "  the X server on $DISPLAY has stopped" >&2
+    fi
     [[ -s "$work/xvfb.log" ]] && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
     exit 1
+}
+
+# build_package BUILD_DIR OUT_DIR: the DEB package CPack makes of that build, into OUT_DIR; sets
+# deb to its path.
+deb=""
+build_package() {
+    cpack -G DEB --config "$1/CPackConfig.cmake" -B "$2" >"$2.log" 2>&1 ||
+        { cat "$2.log" >&2; fail "cpack did not build the package"; }
+    local debs=("$2"/*.deb)
+    ((${#debs[@]} == 1)) && [[ -f "${debs[0]}" ]] || fail "not one package: ${debs[*]}"
+    deb="${debs[0]}"
 }
 
 # start_game DIR [PROGRAM]: the game (or PROGRAM) with DIR as its working directory, its stderr

@@ -4,19 +4,12 @@
 # must stay would be overridden in the package's own overrides, with its reason.
 # Argument: the build folder.
 set -euo pipefail
+source "$(dirname "$0")/../e2e/lib.sh" # for build_package and fail; it needs no X server here
 build="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack did not build the package"; }
-debs=("$work"/*.deb)
-((${#debs[@]} == 1)) && [[ -f "${debs[0]}" ]] || fail "not one package: ${debs[*]}"
-deb="${debs[0]}"
+build_package "$build" "$work/package"
 
 # lintian checks a binary package's changelog for its form only, not for the version.
 version="$(dpkg-deb -f "$deb" Version)"
