@@ -1,6 +1,7 @@
 #include "AssetManager.hpp"
 
 #include "Audio.hpp"
+#include "FileCheck.hpp"
 #include "PictureCheck.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -28,15 +29,15 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     return true;
 }
 bool loadFont(sf::Font& font, const std::string& file) {
-    return font.loadFromFile(file);
+    return resourceFileOpenable(file) && font.loadFromFile(file);
 }
 // A WAV SFML would divide by zero on is never handed to it (see soundFileSafe). And SFML sizes a
 // sound's buffer from the sample count in its header before it reads a sample, so a small broken
 // file claiming hours of sound would take gigabytes; a sound effect longer than maxSoundSamples
-// is not one. Such files are left empty.
+// is not one. Such files, and files larger than maxResourceFileBytes, are left empty.
 bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
     sf::InputSoundFile header;
-    if (!soundFileSafe(file) || !header.openFromFile(file) ||
+    if (!resourceFileOpenable(file) || !soundFileSafe(file) || !header.openFromFile(file) ||
         header.getSampleCount() > maxSoundSamples)
         return false;
     return sound.loadFromFile(file);

@@ -1,10 +1,11 @@
 #include "Audio.hpp"
 
+#include "FileCheck.hpp"
+
 #include <AL/alc.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -41,11 +42,7 @@ bool audioDeviceOpen() {
 }
 
 bool soundFileSafe(const std::string& file) {
-    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
+    if (!fileOpenable(file))
         return false;
     std::ifstream in(file, std::ios::binary);
     return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {

@@ -1,12 +1,13 @@
 #include "PictureCheck.hpp"
 
+#include "FileCheck.hpp"
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -82,14 +83,19 @@ bool pictureDataSafe(const void* data, std::size_t size) {
 }
 
 bool pictureFileSafe(const std::string& file) {
-    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
+    if (!resourceFileOpenable(file))
         return false;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return true; // missing: SFML refuses it with a line of its own
+    const std::streamoff end = in.tellg();
+    if (end < 0)
+        return false;
+    // Never more than the bound, even if the file has grown since its size was asked.
+    std::vector<char> bytes(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(end), maxResourceFileBytes)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return pictureDataSafe(bytes.data(), bytes.size());
 }

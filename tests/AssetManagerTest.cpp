@@ -1,4 +1,5 @@
 #include "AssetManager.hpp"
+#include "FileCheck.hpp"
 #include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
@@ -183,6 +184,26 @@ TEST_F(AssetManagerTest, ASoundClaimingHoursIsLeftEmptyInsteadOfTakingGigabytes)
     EXPECT_EQ(AssetManager::getSounds("punch").getSampleCount(), 8000u);
     EXPECT_EQ(AssetManager::getSounds("hit").getSampleCount(), 0u);
     EXPECT_EQ(AssetManager::getSounds("long").getSampleCount(), 0u);
+}
+
+TEST_F(AssetManagerTest, FilesOverTheBoundAreLeftEmptyWithoutBeingRead) {
+    // Good files padded out to a size: only their size can keep them out.
+    writePicture(dir / "picture.png", 4, 3);
+    fs::copy_file(projectRoot() / "res/fonts/quicksand.ttf", dir / "font.ttf");
+    writeWav(dir / "sound.wav", 16000, 16000);
+    for (const std::uintmax_t bytes : {maxResourceFileBytes + 1, maxResourceFileBytes}) {
+        SCOPED_TRACE(bytes);
+        const bool loads = bytes <= maxResourceFileBytes;
+        for (const char* file : {"picture.png", "font.ttf", "sound.wav"})
+            fs::resize_file(dir / file, bytes); // sparse: no room taken on disk
+        AssetManager::addTextures(dir / "picture.png");
+        AssetManager::addFonts(dir / "font.ttf");
+        AssetManager::addSounds(dir / "sound.wav");
+        EXPECT_EQ(AssetManager::getTexture("picture").getSize(),
+                  loads ? sf::Vector2u(4, 3) : sf::Vector2u(0, 0));
+        EXPECT_EQ(AssetManager::getFonts("font").getInfo().family != "", loads);
+        EXPECT_EQ(AssetManager::getSounds("sound").getSampleCount(), loads ? 8000u : 0u);
+    }
 }
 
 TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
