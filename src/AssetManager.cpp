@@ -20,7 +20,8 @@ fs::path fontFolder = "res/fonts";
 fs::path soundFolder = "res/audio/sounds";
 
 // Smooth filtering and mipmaps keep the pictures clean at the 0.3 and 0.5 scales they are drawn at.
-// A PNG SFML's decoder would be stuck on is never handed to it (see pictureFileSafe).
+// A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
+// handed to it (see pictureFileSafe).
 bool loadTexture(sf::Texture& texture, const std::string& file) {
     if (!pictureFileSafe(file) || !texture.loadFromFile(file, sf::IntRect()))
         return false;

@@ -2,10 +2,13 @@
 
 #include "FileCheck.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
+#include <stb_image.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -55,10 +58,10 @@ class Stream {
     bool ok = false;
     bool ended = false;
 };
-} // namespace
 
-bool pictureDataSafe(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+// Whether the PNG in `bytes` holds one complete pixel stream of a sane length; true for what is
+// not a PNG.
+bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
         return true;
@@ -80,6 +83,22 @@ bool pictureDataSafe(const void* data, std::size_t size) {
         offset += 12 + std::size_t(length);
     }
     return stream.complete();
+}
+} // namespace
+
+bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide) {
+    return width <= maxSide && height <= maxSide && width * height <= maxPicturePixels;
+}
+
+bool pictureDataSafe(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    int width = 0, height = 0, channels = 0;
+    if (size == 0 || size > INT_MAX ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
+        return false; // what stb cannot even size, SFML cannot decode
+    return pictureSizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           sf::Texture::getMaximumSize()) &&
+           pngStreamComplete(bytes, size);
 }
 
 bool pictureFileSafe(const std::string& file) {

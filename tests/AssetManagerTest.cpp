@@ -216,6 +216,9 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
                                      std::uint32_t(std::uint8_t(png[idat + 1])) << 16 |
                                      std::uint32_t(std::uint8_t(png[idat + 2])) << 8 |
                                      std::uint8_t(png[idat + 3]);
+    writePicture(dir / "plain.bmp", 64, 48, sf::Color::Red);
+    std::ifstream inBmp((dir / "plain.bmp").string(), std::ios::binary);
+    const std::string bmp{std::istreambuf_iterator<char>(inBmp), std::istreambuf_iterator<char>()};
     std::string cutStream = png;
     cutStream.replace(idat + 8 + idatLength / 2, idatLength / 2, idatLength / 2, '\0');
     const struct {
@@ -227,8 +230,10 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
         {"its pixel stream zeroed half way", cutStream, false},
         {"cut inside a chunk", png.substr(0, idat + 20), false},
         {"only the signature", png.substr(0, 8), false},
-        {"not a PNG", "GIF89a and so on", true},
-        {"nothing", "", true},
+        {"a BMP", bmp, true},
+        // Neither has a size stb can read, so SFML could not decode them either.
+        {"a GIF header cut short", "GIF89a and so on", false},
+        {"nothing", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
