@@ -4,8 +4,6 @@
 #include "FileCheck.hpp"
 #include "PictureCheck.hpp"
 
-#include <SFML/Audio/InputSoundFile.hpp>
-
 namespace fs = std::filesystem;
 
 std::map<std::string, sf::Texture> AssetManager::textures;
@@ -32,16 +30,14 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
 bool loadFont(sf::Font& font, const std::string& file) {
     return resourceFileOpenable(file) && font.loadFromFile(file);
 }
-// A WAV SFML would divide by zero on is never handed to it (see soundFileSafe). And SFML sizes a
-// sound's buffer from the sample count in its header before it reads a sample, so a small broken
-// file claiming hours of sound would take gigabytes; a sound effect longer than maxSoundSamples
-// is not one. Such files, and files larger than maxResourceFileBytes, are left empty.
+// A sound SFML would divide by zero on, or that OpenAL cannot play, is never handed to it (see
+// soundFilePlayable). And SFML sizes a sound's buffer from the sample count in its header before
+// it reads a sample, so a small broken file claiming hours of sound would take gigabytes; a sound
+// effect longer than maxSoundSamples is not one. Such files, and files larger than
+// maxResourceFileBytes, are left empty.
 bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
-    sf::InputSoundFile header;
-    if (!resourceFileOpenable(file) || !soundFileSafe(file) || !header.openFromFile(file) ||
-        header.getSampleCount() > maxSoundSamples)
-        return false;
-    return sound.loadFromFile(file);
+    return resourceFileOpenable(file) && soundFilePlayable(file, maxSoundSamples) &&
+           sound.loadFromFile(file);
 }
 
 // Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe

@@ -114,7 +114,7 @@ void Game::startMusic() {
         return;
     // A missing or unreadable track just means a silent game.
     const char* const track = "res/audio/music/level1.wav";
-    if (!soundFileSafe(track) || !music.openFromFile(track))
+    if (!soundFilePlayable(track) || !music.openFromFile(track))
         return;
     music.setLoop(true);
     music.play();
