@@ -1,12 +1,12 @@
-// libFuzzer target over the loaders the catalogue uses, fed from memory. The first byte picks
-// the kind (T texture, F font, S sound); the rest is the file. Each path does what the game
-// does with such a file: a texture is smoothed and mipmapped, a font draws the status line's
-// characters, a sound buffer is filled.
+// libFuzzer target over the loaders the catalogue and the shell use, fed from memory. The first
+// byte picks the kind (T texture, F font, S sound, M music); the rest is the file. Each path does
+// what the game does with such a file: a texture is smoothed and mipmapped, a font draws the
+// status line's characters, a sound buffer is filled, the music is opened for streaming.
 #include "AssetManager.hpp"
 #include "Audio.hpp"
 #include "PictureCheck.hpp"
 
-#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -36,14 +36,21 @@ void font(const void* data, std::size_t size) {
 }
 
 void sound(const void* data, std::size_t size) {
-    // The catalogue's own guards first: a WAV SFML would divide by zero on, and a header
-    // claiming more than maxSoundSamples, are refused.
-    sf::InputSoundFile header;
-    if (!soundDataSafe(data, size) || !header.openFromMemory(data, size) ||
-        header.getSampleCount() > maxSoundSamples)
+    // The catalogue's own guard first: a WAV SFML would divide by zero on, a shape OpenAL cannot
+    // play and a header claiming more than maxSoundSamples are refused.
+    if (!soundDataPlayable(data, size, maxSoundSamples))
         return;
     sf::SoundBuffer buffer;
     buffer.loadFromMemory(data, size);
+}
+
+void music(const void* data, std::size_t size) {
+    // The shell's guard, with no bound on the length: the music is streamed. Opening sizes the
+    // stream's buffer from the header.
+    if (!soundDataPlayable(data, size))
+        return;
+    sf::Music music;
+    music.openFromMemory(data, size);
 }
 } // namespace
 
@@ -61,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 'S':
         sound(file, fileSize);
+        break;
+    case 'M':
+        music(file, fileSize);
         break;
     default:
         break;

@@ -1,9 +1,8 @@
 #include "AssetManager.hpp"
 
 #include "Audio.hpp"
+#include "FileCheck.hpp"
 #include "PictureCheck.hpp"
-
-#include <SFML/Audio/InputSoundFile.hpp>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +18,8 @@ fs::path fontFolder = "res/fonts";
 fs::path soundFolder = "res/audio/sounds";
 
 // Smooth filtering and mipmaps keep the pictures clean at the 0.3 and 0.5 scales they are drawn at.
-// A PNG SFML's decoder would be stuck on is never handed to it (see pictureFileSafe).
+// A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
+// handed to it (see pictureFileSafe).
 bool loadTexture(sf::Texture& texture, const std::string& file) {
     if (!pictureFileSafe(file) || !texture.loadFromFile(file, sf::IntRect()))
         return false;
@@ -28,18 +28,16 @@ bool loadTexture(sf::Texture& texture, const std::string& file) {
     return true;
 }
 bool loadFont(sf::Font& font, const std::string& file) {
-    return font.loadFromFile(file);
+    return resourceFileOpenable(file) && font.loadFromFile(file);
 }
-// A WAV SFML would divide by zero on is never handed to it (see soundFileSafe). And SFML sizes a
-// sound's buffer from the sample count in its header before it reads a sample, so a small broken
-// file claiming hours of sound would take gigabytes; a sound effect longer than maxSoundSamples
-// is not one. Such files are left empty.
+// A sound SFML would divide by zero on, or that OpenAL cannot play, is never handed to it (see
+// soundFilePlayable). And SFML sizes a sound's buffer from the sample count in its header before
+// it reads a sample, so a small broken file claiming hours of sound would take gigabytes; a sound
+// effect longer than maxSoundSamples is not one. Such files, and files larger than
+// maxResourceFileBytes, are left empty.
 bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
-    sf::InputSoundFile header;
-    if (!soundFileSafe(file) || !header.openFromFile(file) ||
-        header.getSampleCount() > maxSoundSamples)
-        return false;
-    return sound.loadFromFile(file);
+    return resourceFileOpenable(file) && soundFilePlayable(file, maxSoundSamples) &&
+           sound.loadFromFile(file);
 }
 
 // A file's loaded content goes into the entry's own object, which stays at the address sprites

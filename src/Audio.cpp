@@ -1,13 +1,17 @@
 #include "Audio.hpp"
 
+#include "FileCheck.hpp"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <streambuf>
@@ -15,6 +19,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <iterator>
 
 namespace {
 // Walks the RIFF chunks as SFML's WAV reader does; `read(offset, bytes, out)` fills `out` or
@@ -138,11 +143,7 @@ bool openAudioDevice() {
 }
 
 bool soundFileSafe(const std::string& file) {
-    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
+    if (!fileOpenable(file))
         return false;
     std::ifstream in(file, std::ios::binary);
     return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {
@@ -160,4 +161,44 @@ bool soundDataSafe(const void* data, std::size_t size) {
         std::memcpy(out, bytes + offset, count);
         return true;
     });
+}
+
+bool soundShapePlayable(unsigned channels, unsigned sampleRate) {
+    static const unsigned layouts[] = {1, 2, 4, 6, 7, 8};
+    return std::find(std::begin(layouts), std::end(layouts), channels) != std::end(layouts) &&
+           sampleRate >= minSampleRate && sampleRate <= maxSampleRate;
+}
+
+namespace {
+// By its first 12 bytes, a file in one of the formats SFML reads sounds in: WAV, Ogg or FLAC.
+// SFML hands any other file to its FLAC reader too, which searches a file of junk to its end: a
+// link to 6 GB of it held the start for 40 s.
+bool soundFormatKnown(const char* head) {
+    return (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) ||
+           std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0;
+}
+constexpr std::size_t formatBytes = 12;
+
+bool headerPlayable(const sf::InputSoundFile& header, sf::Uint64 maxSamples) {
+    return soundShapePlayable(header.getChannelCount(), header.getSampleRate()) &&
+           header.getSampleCount() <= maxSamples;
+}
+} // namespace
+
+bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
+    if (!soundFileSafe(file))
+        return false;
+    char head[formatBytes];
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head, sizeof head) || !soundFormatKnown(head))
+        return false;
+    sf::InputSoundFile header;
+    return header.openFromFile(file) && headerPlayable(header, maxSamples);
+}
+
+bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples) {
+    sf::InputSoundFile header;
+    return soundDataSafe(data, size) && size >= formatBytes &&
+           soundFormatKnown(static_cast<const char*>(data)) && header.openFromMemory(data, size) &&
+           headerPlayable(header, maxSamples);
 }

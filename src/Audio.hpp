@@ -1,6 +1,9 @@
 #pragma once
 
+#include <SFML/Config.hpp>
+
 #include <cstddef>
+#include <limits>
 #include <string>
 
 // Whether SFML got an audio device to play on. SFML asks for one when the first sound object is
@@ -22,3 +25,21 @@ bool openAudioDevice();
 // to accept or refuse.
 bool soundFileSafe(const std::string& file);
 bool soundDataSafe(const void* data, std::size_t size);
+
+// The sample rates the game plays, in Hz.
+constexpr unsigned minSampleRate = 8000;
+constexpr unsigned maxSampleRate = 192000;
+
+// Whether OpenAL can play a sound of this shape: a channel count SFML has an OpenAL format for
+// (mono, stereo, quad, 5.1, 6.1, 7.1) and a rate between minSampleRate and maxSampleRate. SFML
+// sizes the music's buffer by channels × rate before it asks, so a 108-byte track claiming
+// 0x7FFFFFFF Hz took 4.3 GB, and a lying rate set its streaming thread flooding stderr.
+bool soundShapePlayable(unsigned channels, unsigned sampleRate);
+
+// Whether `file` is a sound the game plays: soundFileSafe, a WAV, Ogg or FLAC file by its first
+// bytes, and its header, read with sf::InputSoundFile before anything is decoded or streamed,
+// declares a playable shape and at most `maxSamples` samples.
+bool soundFilePlayable(const std::string& file,
+                       sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
+bool soundDataPlayable(const void* data, std::size_t size,
+                       sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());

@@ -86,7 +86,10 @@ bool setWindowIcon(sf::Window& window, const std::string& file) {
     std::streambuf* const errors = sf::err().rdbuf(nullptr);
     const bool loaded = icon.loadFromFile(file);
     sf::err().rdbuf(errors);
-    if (!loaded)
+    // X refuses an icon of 2048 × 2048 or more with BadLength, which ends the game. A window
+    // icon is drawn far smaller than 256 × 256, so a larger picture leaves the desktop's own.
+    const unsigned largestIcon = 256;
+    if (!loaded || icon.getSize().x > largestIcon || icon.getSize().y > largestIcon)
         return false;
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     return true;
@@ -109,7 +112,7 @@ void Game::startMusic() {
         return;
     // A missing or unreadable track just means a silent game.
     const char* const track = "res/audio/music/level1.wav";
-    if (!soundFileSafe(track) || !music.openFromFile(track))
+    if (!soundFilePlayable(track) || !music.openFromFile(track))
         return;
     music.setLoop(true);
     music.play();

@@ -1,12 +1,16 @@
 #include "PictureCheck.hpp"
 
+#include "FileCheck.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+
+#include <stb_image.h>
 #include <zlib.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -54,10 +58,10 @@ class Stream {
     bool ok = false;
     bool ended = false;
 };
-} // namespace
 
-bool pictureDataSafe(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+// Whether the PNG in `bytes` holds one complete pixel stream of a sane length; true for what is
+// not a PNG.
+bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
         return true;
@@ -80,16 +84,37 @@ bool pictureDataSafe(const void* data, std::size_t size) {
     }
     return stream.complete();
 }
+} // namespace
+
+bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide) {
+    return width <= maxSide && height <= maxSide && width * height <= maxPicturePixels;
+}
+
+bool pictureDataSafe(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    int width = 0, height = 0, channels = 0;
+    if (size == 0 || size > INT_MAX ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
+        return false; // what stb cannot even size, SFML cannot decode
+    return pictureSizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           sf::Texture::getMaximumSize()) &&
+           pngStreamComplete(bytes, size);
+}
 
 bool pictureFileSafe(const std::string& file) {
-    // Opening a named pipe would block for ever; a missing file is for SFML to refuse.
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
+    if (!resourceFileOpenable(file))
         return false;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return true; // missing: SFML refuses it with a line of its own
+    const std::streamoff end = in.tellg();
+    if (end < 0)
+        return false;
+    // Never more than the bound, even if the file has grown since its size was asked.
+    std::vector<char> bytes(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(end), maxResourceFileBytes)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return pictureDataSafe(bytes.data(), bytes.size());
 }

@@ -1,12 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-// False for a PNG whose compressed pixels do not form one complete zlib stream, or inflate to
-// far more than its header's size allows. The PNG decoder inside SFML 2.5 keeps decoding past
-// the end of such a stream: a 300-byte picture held the game's start for close to a minute.
-// False too for anything there but a regular file (links followed): SFML would block on a named
-// pipe. Anything else that is not a PNG is for SFML to accept or refuse.
+// The most pixels a picture may have: 4096 × 4096, 64 MB once decoded. SFML sizes its pixels by
+// the header before it decodes them, so an 18-byte header claiming 16000 × 16000 took 1.5 GB;
+// the game's own largest picture is 1024 × 800.
+constexpr std::uint64_t maxPicturePixels = 4096ull * 4096;
+
+// Whether a picture of this declared size may be decoded: no side longer than `maxSide`, the
+// largest texture this machine's OpenGL holds, and no more than maxPicturePixels in all.
+bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide);
+
+// What SFML may be asked to decode. False for:
+// - a picture whose width and height cannot be read from its header, or do not fit (above),
+//   read with the stb library that SFML decodes with;
+// - a PNG whose compressed pixels do not form one complete zlib stream, or inflate to far more
+//   than its header's size allows: SFML's decoder keeps decoding past the end of such a stream,
+//   and a 300-byte picture held the game's start for close to a minute;
+// - a file larger than maxResourceFileBytes, or anything there but a regular file (links
+//   followed): SFML would block on a named pipe.
+// A missing file is for SFML to refuse.
 bool pictureFileSafe(const std::string& file);
 bool pictureDataSafe(const void* data, std::size_t size);

@@ -1,4 +1,5 @@
 #include "AssetManager.hpp"
+#include "FileCheck.hpp"
 #include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
@@ -289,6 +290,26 @@ TEST_F(AssetManagerTest, ATextKeepsItsFontThroughReloads) {
     EXPECT_EQ(text.getFont()->getInfo().family, "Quicksand Light");
 }
 
+TEST_F(AssetManagerTest, FilesOverTheBoundAreLeftEmptyWithoutBeingRead) {
+    // Good files padded out to a size: only their size can keep them out.
+    writePicture(dir / "picture.png", 4, 3);
+    fs::copy_file(projectRoot() / "res/fonts/quicksand.ttf", dir / "font.ttf");
+    writeWav(dir / "sound.wav", 16000, 16000);
+    for (const std::uintmax_t bytes : {maxResourceFileBytes + 1, maxResourceFileBytes}) {
+        SCOPED_TRACE(bytes);
+        const bool loads = bytes <= maxResourceFileBytes;
+        for (const char* file : {"picture.png", "font.ttf", "sound.wav"})
+            fs::resize_file(dir / file, bytes); // sparse: no room taken on disk
+        AssetManager::addTextures(dir / "picture.png");
+        AssetManager::addFonts(dir / "font.ttf");
+        AssetManager::addSounds(dir / "sound.wav");
+        EXPECT_EQ(AssetManager::getTexture("picture").getSize(),
+                  loads ? sf::Vector2u(4, 3) : sf::Vector2u(0, 0));
+        EXPECT_EQ(AssetManager::getFonts("font").getInfo().family != "", loads);
+        EXPECT_EQ(AssetManager::getSounds("sound").getSampleCount(), loads ? 8000u : 0u);
+    }
+}
+
 TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
     TempDir dir;
     writePicture(dir / "plain.png", 64, 48, sf::Color::Red);
@@ -299,6 +320,9 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
                                      std::uint32_t(std::uint8_t(png[idat + 1])) << 16 |
                                      std::uint32_t(std::uint8_t(png[idat + 2])) << 8 |
                                      std::uint8_t(png[idat + 3]);
+    writePicture(dir / "plain.bmp", 64, 48, sf::Color::Red);
+    std::ifstream inBmp((dir / "plain.bmp").string(), std::ios::binary);
+    const std::string bmp{std::istreambuf_iterator<char>(inBmp), std::istreambuf_iterator<char>()};
     std::string cutStream = png;
     cutStream.replace(idat + 8 + idatLength / 2, idatLength / 2, idatLength / 2, '\0');
     const struct {
@@ -310,8 +334,10 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
         {"its pixel stream zeroed half way", cutStream, false},
         {"cut inside a chunk", png.substr(0, idat + 20), false},
         {"only the signature", png.substr(0, 8), false},
-        {"not a PNG", "GIF89a and so on", true},
-        {"nothing", "", true},
+        {"a BMP", bmp, true},
+        // Neither has a size stb can read, so SFML could not decode them either.
+        {"a GIF header cut short", "GIF89a and so on", false},
+        {"nothing", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,6 +28,9 @@ TEST(WindowIcon, IsSetFromAPictureAndSilentlySkippedOtherwise) {
     TempDir dir;
     writePicture(dir / "square.png", 32, 32, sf::Color(201, 164, 106));
     writePicture(dir / "wide.png", 48, 16, sf::Color(201, 164, 106));
+    writePicture(dir / "largest.png", 256, 256, sf::Color(201, 164, 106));
+    writePicture(dir / "too_wide.png", 257, 16, sf::Color(201, 164, 106));
+    writePicture(dir / "huge.png", 2048, 2048, sf::Color(201, 164, 106)); // X would end the game
     writeText(dir / "text.png", "not a picture");
     writeText(dir / "empty.png", "");
     fs::create_directory(dir / "folder.png");
@@ -38,8 +41,10 @@ TEST(WindowIcon, IsSetFromAPictureAndSilentlySkippedOtherwise) {
         const char* file;
         bool set;
     } cases[] = {
-        {"square.png", true}, {"wide.png", true},    {"missing.png", false}, {"text.png", false},
-        {"empty.png", false}, {"folder.png", false}, {"pipe.png", false},
+        {"square.png", true},    {"wide.png", true},   {"largest.png", true},
+        {"too_wide.png", false}, {"huge.png", false},  {"missing.png", false},
+        {"text.png", false},     {"empty.png", false}, {"folder.png", false},
+        {"pipe.png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -21,6 +21,7 @@ shopt -s nullglob
 for file in "$root"/res/textures/*; do [[ -f "$file" ]] && seed T "$file"; done
 for file in "$root"/res/fonts/*; do [[ -f "$file" ]] && seed F "$file"; done
 for file in "$root"/res/audio/sounds/* "$root"/res/audio/music/*; do [[ -f "$file" ]] && seed S "$file"; done
+for file in "$root"/res/audio/music/*; do [[ -f "$file" ]] && seed M "$file"; done
 # A short WAV as well, so the sound path has a seed before the art brings any.
 printf 'SRIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x10\x00\x00\x00\x00\x10\x00\x20\x00\x30\x00\x40\x00\x30\x00\x20\x00\x10' \
     >"$seeds/S-hum.wav"

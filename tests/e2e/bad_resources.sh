@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary against a copy of res/ with one thing spoiled at a time. Every case either
 # plays for a couple of seconds and ends with status 0 on Escape, or stops at once with a clear
-# trudgemoor: message and status 1; never a crash, a sanitizer report or a hang.
+# trudgemoor: message and status 1; never a crash, a sanitizer report or a hang. Its window opens
+# within 3 s and its peak memory, measured by /usr/bin/time, stays under 400 MB.
 #   bad_resources.sh --list          the case names, one a line
 #   bad_resources.sh GAME CASE       runs one case
 set -euo pipefail
@@ -40,6 +41,15 @@ table=(
     "unreadable_sounds_folder | plays"
     "no_sound_device         | plays"
     "unknown_audio_driver    | plays"
+    "music_lying_rate        | plays"
+    "music_claiming_top_rate | plays"
+    "music_claiming_65535_channels | plays"
+    "sound_lying_rate        | plays"
+    "headers_claiming_16000_square | plays"
+    "png_claiming_20000_square | plays"
+    "two_gigabyte_picture    | plays"
+    "links_to_six_gigabytes  | plays"
+    "icon_2048_square        | plays"
     "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
 )
 field() { cut -d'|' -f"$2" <<<"$1" | sed 's/^ *//; s/ *$//'; }
@@ -62,17 +72,23 @@ res="$work/case/res"
 textures="$res/textures"
 picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }
 
-# write_wav FILE DECLARED_BYTES [WRITTEN_BYTES]: an 8-bit mono 8 kHz WAV of a low hum. A header
-# that declares more than is written makes a truncated file.
+# Binary numbers for printf: little- and big-endian, 16 and 32 bits.
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+be16() { printf '\\x%02x\\x%02x' $(($1 >> 8 & 255)) $(($1 & 255)); }
+be32() { be16 $(($1 >> 16 & 65535)); be16 $(($1 & 65535)); }
+
+# write_wav FILE DECLARED_BYTES [WRITTEN_BYTES [CHANNELS RATE]]: an 8-bit WAV of a low hum, mono
+# at 8 kHz unless said otherwise. A header that declares more than is written makes a truncated
+# file.
 write_wav() {
-    local declared=$2 written=${3:-$2}
-    le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
-        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+    local declared=$2 written=${3:-$2} channels=${4:-1} rate=${5:-8000}
     mkdir -p "$(dirname "$1")"
     {
         printf 'RIFF'; printf "$(le32 $((36 + declared)))"; printf 'WAVEfmt '
-        printf "$(le32 16)"; printf '\x01\x00\x01\x00'; printf "$(le32 8000)"; printf "$(le32 8000)"
-        printf '\x01\x00\x08\x00'; printf 'data'; printf "$(le32 "$declared")"
+        printf "$(le32 16)"; printf '\x01\x00'; printf "$(le16 "$channels")"
+        printf "$(le32 "$rate")"; printf "$(le32 $((rate * channels)))"
+        printf "$(le16 "$channels")"; printf '\x08\x00'; printf 'data'; printf "$(le32 "$declared")"
         head -c "$written" < <(yes $'\x60\x60\x60\x60\xa0\xa0\xa0\xa0' | tr -d '\n')
     } >"$1"
 }
@@ -89,12 +105,30 @@ stray_after_good() {
     echo "not a $key" >"$folder/${names[1]}"
 }
 
+# write_grey_png FILE SIDE: a real mid-grey PNG of SIDE × SIDE; 431 KB for 20000.
+write_grey_png() {
+    python3 - "$1" "$2" <<'EOF'
+import struct, sys, zlib
+side = int(sys.argv[2])
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+z = zlib.compressobj(9)
+row = b'\0' + b'\x80' * side  # no filter, then the grey
+idat = b''.join([z.compress(row) for _ in range(side)] + [z.flush()])
+header = struct.pack('>IIBBBBB', side, side, 8, 0, 0, 0, 0)
+with open(sys.argv[1], 'wb') as out:
+    out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) +
+              chunk(b'IEND', b''))
+EOF
+}
+
 # The game's own files, links followed, and a short track if there is none yet.
 mkdir -p "$work/case"
 cp -rL "$PWD/res" "$res"
 [[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
 game_env=()
 no_sound=0 # set where the game must say once, and only that, that it plays without sound
+bad_files="" # where set: at most one line on stderr for each bad file
 
 case "$name" in
 missing_picture) rm "$textures/ground_tile.png" ;;
@@ -155,24 +189,67 @@ unreadable_sounds_folder) rm -rf "$res/audio/sounds" && ln -s sounds "$res/audio
 sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
 no_sound_device) game_env=(-u ALSOFT_DRIVERS) no_sound=1 ;; # this machine has no sound card
 unknown_audio_driver) game_env=(ALSOFT_DRIVERS=no-such-driver) no_sound=1 ;;
+music_lying_rate) # 4 KB claiming 0x80000001 Hz: OpenAL refused every buffer, from two threads
+    write_wav "$res/audio/music/level1.wav" 4000 4000 1 $((0x80000001))
+    bad_files=1
+    ;;
+music_claiming_top_rate) # 108 bytes claiming 0xFFFFFFFF Hz: SFML sized its buffer by the rate
+    write_wav "$res/audio/music/level1.wav" 64 64 1 $((0xFFFFFFFF))
+    bad_files=1
+    ;;
+music_claiming_65535_channels) # at 65535 Hz, in 108 bytes
+    write_wav "$res/audio/music/level1.wav" 64 64 65535 65535
+    bad_files=1
+    ;;
+sound_lying_rate)
+    write_wav "$res/audio/sounds/punch.wav" 4000 4000 1 $((0x80000001))
+    bad_files=1
+    ;;
+headers_claiming_16000_square)
+    # Headers alone, of 19 to 54 bytes: SFML sized the pixels by them before decoding anything.
+    printf 'P6\n16000 16000\n255\n' >"$textures/huge_ppm.ppm"
+    { printf 'BM'; printf "$(le32 54)$(le32 0)$(le32 54)$(le32 40)$(le32 16000)$(le32 16000)"
+      printf "$(le16 1)$(le16 24)"; head -c 24 /dev/zero; } >"$textures/huge_bmp.bmp"
+    { printf '\x00\x00\x02'; head -c 9 /dev/zero; printf "$(le16 16000)$(le16 16000)\x18\x00"; } \
+        >"$textures/huge_tga.tga"
+    { printf '8BPS'; printf "$(be16 1)"; head -c 6 /dev/zero
+      printf "$(be16 3)$(be32 16000)$(be32 16000)$(be16 8)$(be16 3)"; } >"$textures/huge_psd.psd"
+    bad_files=4
+    ;;
+png_claiming_20000_square) write_grey_png "$textures/huge_grey.png" 20000 && bad_files=1 ;;
+two_gigabyte_picture) truncate -s 2G "$textures/huge_file.png" && bad_files=1 ;; # sparse: no disk
+links_to_six_gigabytes)
+    truncate -s 6G "$work/six_gigabytes"
+    ln -s "$work/six_gigabytes" "$textures/linked.png"
+    ln -s "$work/six_gigabytes" "$res/fonts/linked.ttf"
+    ln -s "$work/six_gigabytes" "$res/audio/sounds/linked.wav"
+    ln -sf "$work/six_gigabytes" "$res/audio/music/level1.wav" # no size bound, but no sound either
+    bad_files=4
+    ;;
+icon_2048_square) picture "$res/icon.png" 2048x2048 orange && bad_files=1 ;; # X said BadLength
 no_display) game_env=(-u DISPLAY) ;;
 esac
 
-(cd "$work/case" && exec env "${game_env[@]}" "$game") 2>"$work/stderr" &
-game_pid=$!
+# In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
+# a small one keeps the peak the game's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
+started=$(date +%s%N)
+(cd "$work/case" && exec env "${game_env[@]}" /usr/bin/time -v -o "$work/time" "$game") \
+    2>"$work/stderr" &
+game_pid=$! # /usr/bin/time's, which ends with the game's status; the game is its only child
+trap 'pkill -9 -P "$game_pid" 2>/dev/null || true; cleanup' EXIT
 
 outcome="$(field "$row" 2)"
 if [[ "$outcome" == plays ]]; then
     id="$(wait_window)"
+    window_ms=$((($(date +%s%N) - started) / 1000000))
+    ((window_ms < 3000)) || fail "the window took $window_ms ms"
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
-    # A broken file must not take the machine's memory either (the game needs about 100 MiB).
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status")
-    ((rss < 1024 * 1024)) || fail "$((rss / 1024)) MiB resident"
     press_escape "$id"
     wait_exit 20
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
-    said="played, status 0 on Escape"
+    said="played, status 0 on Escape, window after $window_ms ms"
 else
     wait_exit 20
     [[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
@@ -193,6 +270,15 @@ if ((no_sound)); then
     fi
 elif ((said_no_sound)); then
     fail "'$no_sound_line' said, though there is a device"
+fi
+# A broken file must not take the machine's memory either (the game needs about 120 MB).
+peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
+((peak < 400 * 1000)) || fail "peak memory $((peak / 1000)) MB"
+said="$said, peak $((peak / 1000)) MB"
+if [[ -n "$bad_files" ]]; then
+    # Besides the X server's note that it has no vertical sync.
+    notes=$(grep -vc '^Setting vertical sync not supported$' "$work/stderr" || true)
+    ((notes <= bad_files)) || fail "$notes lines on stderr for $bad_files bad files"
 fi
 # A few lines per spoiled file are expected; a flood is a loop retrying for ever (as SFML's
 # music stream did with no sound device), and filling a log file corrupts the player's disk.

@@ -1,0 +1,49 @@
+#include "FileCheck.hpp"
+#include "TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A file of that many bytes that takes no room on disk: it is never read.
+void writeSparse(const fs::path& file, std::uintmax_t bytes) {
+    writeText(file, "");
+    fs::resize_file(file, bytes);
+}
+} // namespace
+
+TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
+    TempDir dir;
+    writeText(dir / "small.png", "a few bytes");
+    writeSparse(dir / "at_the_bound.png", maxResourceFileBytes);
+    writeSparse(dir / "one_byte_more.png", maxResourceFileBytes + 1);
+    writeSparse(dir / "six_gigabytes", 6ull << 30);
+    fs::create_symlink(dir / "six_gigabytes", dir / "link_to_six_gigabytes.png");
+    fs::create_symlink(dir / "small.png", dir / "link_to_small.png");
+    fs::create_directory(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        bool openable;
+        bool resource;
+    } cases[] = {
+        {"small.png", true, true},
+        {"at_the_bound.png", true, true},
+        {"one_byte_more.png", true, false},
+        {"link_to_six_gigabytes.png", true, false},
+        {"link_to_small.png", true, true},
+        {"missing.png", true, true}, // SFML refuses it with its own line
+        {"folder.png", false, false},
+        {"pipe.png", false, false}, // opening it would block for ever
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(fileOpenable((dir / c.file).string()), c.openable);
+        EXPECT_EQ(resourceFileOpenable((dir / c.file).string()), c.resource);
+    }
+}

@@ -1,0 +1,125 @@
+#include "PictureCheck.hpp"
+#include "TestSupport.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+std::string le16(std::uint32_t v) {
+    return {char(v & 255), char(v >> 8 & 255)};
+}
+std::string le32(std::uint32_t v) {
+    return le16(v) + le16(v >> 16);
+}
+std::string be16(std::uint32_t v) {
+    return {char(v >> 8 & 255), char(v & 255)};
+}
+std::string be32(std::uint32_t v) {
+    return be16(v >> 16) + be16(v);
+}
+
+// Headers alone, of the formats SFML decodes, declaring a width and a height.
+std::string ppm(unsigned width, unsigned height) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+}
+std::string bmp(unsigned width, unsigned height) {
+    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(width) + le32(height) + le16(1) +
+           le16(24) + std::string(24, '\0');
+}
+std::string tga(unsigned width, unsigned height) {
+    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + le16(width) + le16(height) + "\x18" +
+           std::string(1, '\0');
+}
+std::string psd(unsigned width, unsigned height) {
+    return "8BPS" + be16(1) + std::string(6, '\0') + be16(3) + be32(height) + be32(width) +
+           be16(8) + be16(3);
+}
+std::string gif(unsigned width, unsigned height) {
+    return "GIF89a" + le16(width) + le16(height) + std::string(3, '\0');
+}
+std::string jpeg(unsigned width, unsigned height) {
+    return "\xff\xd8\xff\xc0" + be16(11) + "\x08" + be16(height) + be16(width) +
+           std::string("\x01\x01\x11\x00", 4);
+}
+// With a complete, empty pixel stream, so that only its size can keep it out.
+std::string png(unsigned width, unsigned height) {
+    const std::string emptyStream("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    return "\x89PNG\r\n\x1a\n" + be32(13) + "IHDR" + be32(width) + be32(height) +
+           std::string("\x08\0\0\0\0", 5) + be32(0) + be32(8) + "IDAT" + emptyStream + be32(0) +
+           be32(0) + "IEND" + be32(0);
+}
+
+std::string picture(const TempDir& dir, const std::string& name, unsigned width, unsigned height) {
+    writePicture(dir / name, width, height, sf::Color(120, 90, 60));
+    std::ifstream in((dir / name).string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+TEST(PictureSizeFits, NoSideOverTheLargestTextureAndNoMorePixelsThanTheBudget) {
+    const struct {
+        std::uint64_t width, height;
+        unsigned maxSide;
+        bool fits;
+    } cases[] = {
+        {1024, 800, 16384, true},   // the game's own largest
+        {4096, 4096, 16384, true},  // the whole budget
+        {4097, 4096, 16384, false}, // a row more than the budget
+        {16384, 1024, 16384, true}, // long and thin, as much as the budget
+        {16385, 1, 16384, false},   // longer than a texture can be
+        {20000, 8, 16384, false},   // few pixels, but too wide
+        {8192, 8192, 16384, false}, // a side a texture can have, four times the budget
+        {4096, 4096, 2048, false},  // a smaller GPU
+        {2048, 2048, 2048, true},   //
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false}, // no overflow
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " on " +
+                     std::to_string(c.maxSide));
+        EXPECT_EQ(pictureSizeFits(c.width, c.height, c.maxSide), c.fits);
+    }
+}
+
+TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
+    ASSERT_GE(sf::Texture::getMaximumSize(), 4096u);
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool safe;
+    } cases[] = {
+        {"a PNG", picture(dir, "plain.png", 64, 48), true},
+        {"a BMP", picture(dir, "plain.bmp", 64, 48), true},
+        {"a TGA", picture(dir, "plain.tga", 64, 48), true},
+        {"a JPEG", picture(dir, "plain.jpg", 64, 48), true},
+        {"a PPM header of the whole budget", ppm(4096, 4096), true},
+        {"a PPM header a row over the budget", ppm(4096, 4097), false},
+        {"a PPM header of 16000 x 16000", ppm(16000, 16000), false},
+        {"a BMP header of 16000 x 16000", bmp(16000, 16000), false},
+        {"a TGA header of 16000 x 16000", tga(16000, 16000), false},
+        {"a PSD header of 16000 x 16000", psd(16000, 16000), false},
+        {"a GIF header of 65535 x 65535", gif(65535, 65535), false},
+        {"a JPEG header of 16000 x 16000", jpeg(16000, 16000), false},
+        {"a PNG header of 20000 x 20000", png(20000, 20000), false},
+        {"a PNG header claiming more than stb sizes", png(0x7FFFFFFF, 0x7FFFFFFF), false},
+        {"a PNG header of 2 x 2", png(2, 2), true},
+        {"a BMP header of 2 x 2", bmp(2, 2), true},
+        {"a TGA header of 2 x 2", tga(2, 2), true},
+        {"a PSD header of 2 x 2", psd(2, 2), true},
+        {"a GIF header of 2 x 2", gif(2, 2), true},
+        {"a JPEG header of 2 x 2", jpeg(2, 2), true},
+        {"text", "this is not a picture", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pictureDataSafe(c.bytes.data(), c.bytes.size()), c.safe);
+        writeText(dir / "picture", c.bytes);
+        EXPECT_EQ(pictureFileSafe((dir / "picture").string()), c.safe);
+    }
+}
