@@ -1,56 +1,48 @@
-// libFuzzer target over the loaders the catalogue and the shell use, fed from memory. The first
-// byte picks the kind (T texture, F font, S sound, M music); the rest is the file. Each path does
-// what the game does with such a file: a texture is smoothed and mipmapped, a font draws the
-// status line's characters, a sound buffer is filled, the music is opened for streaming.
+// libFuzzer target over the game's own loaders. The first byte picks the kind (T texture, F font,
+// S sound, M music); the rest is the file, written where the loaders read it from. Each path runs
+// the code the game runs on such a file: the catalogue's fill with all its checks (a texture is
+// then smoothed and mipmapped, a sound buffer filled), a font then draws the status line's
+// characters, and the music is opened for streaming behind the shell's check.
 #include "AssetManager.hpp"
-#include "Audio.hpp"
-#include "PictureCheck.hpp"
+#include "SoundCheck.hpp"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
-#include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
-void texture(const void* data, std::size_t size) {
-    sf::Texture texture; // the catalogue's guard first, as for a file
-    if (!pictureDataSafe(data, size) || !texture.loadFromMemory(data, size, sf::IntRect()))
-        return;
-    texture.setSmooth(true);
-    texture.generateMipmap();
+namespace fs = std::filesystem;
+
+// One folder for the run, on whatever TMPDIR is (a RAM disk is fastest).
+const fs::path& folder() {
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "fuzz-resources-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return fs::path(pattern);
+    }();
+    return dir;
 }
 
-void font(const void* data, std::size_t size) {
-    sf::Font font; // reads the buffer while it is used, and it is only used here
-    if (!font.loadFromMemory(data, size))
-        return;
+fs::path written(const char* name, const void* data, std::size_t size) {
+    const fs::path file = folder() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file;
+}
+
+void drawStatusCharacters(const sf::Font& font) {
     for (const char* c = "Sand: 0.5%\nBag health: 100%\nTime: 42 You reached the finish"; *c; ++c) {
         font.getGlyph(static_cast<unsigned char>(*c), 30, false);
         font.getGlyph(static_cast<unsigned char>(*c), 34, false, 2.f);
     }
     font.getKerning('T', 'o', 30);
     font.getLineSpacing(30);
-}
-
-void sound(const void* data, std::size_t size) {
-    // The catalogue's own guard first: a WAV SFML would divide by zero on, a shape OpenAL cannot
-    // play and a header claiming more than maxSoundSamples are refused.
-    if (!soundDataPlayable(data, size, maxSoundSamples))
-        return;
-    sf::SoundBuffer buffer;
-    buffer.loadFromMemory(data, size);
-}
-
-void music(const void* data, std::size_t size) {
-    // The shell's guard, with no bound on the length: the music is streamed. Opening sizes the
-    // stream's buffer from the header.
-    if (!soundDataPlayable(data, size))
-        return;
-    sf::Music music;
-    music.openFromMemory(data, size);
 }
 } // namespace
 
@@ -61,17 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileSize = size - 1;
     switch (data[0]) {
     case 'T':
-        texture(file, fileSize);
+        AssetManager::addTextures(written("input.png", file, fileSize));
         break;
     case 'F':
-        font(file, fileSize);
+        // A new entry each time: a font that fails keeps what the last one loaded.
+        AssetManager::fonts.clear();
+        AssetManager::addFonts(written("input.ttf", file, fileSize));
+        drawStatusCharacters(AssetManager::getFonts("input"));
         break;
     case 'S':
-        sound(file, fileSize);
+        AssetManager::addSounds(written("input.wav", file, fileSize));
         break;
-    case 'M':
-        music(file, fileSize);
+    case 'M': {
+        sf::Music music;
+        openMusicChecked(music, written("level1.wav", file, fileSize).string());
         break;
+    }
     default:
         break;
     }

@@ -1,8 +1,9 @@
 #include "AssetManager.hpp"
 
-#include "Audio.hpp"
+#include "AudioDevice.hpp"
 #include "FileCheck.hpp"
 #include "PictureCheck.hpp"
+#include "SoundCheck.hpp"
 
 namespace fs = std::filesystem;
 
@@ -51,15 +52,13 @@ template <typename Asset> void keepLoaded(Asset& entry, const Asset& loaded) {
     entry = loaded;
 }
 
-// Every entry gets a key. Only regular files (links followed) are opened: opening a named pipe
-// would block start-up forever, and a sub-folder cannot load anyway. A file is loaded aside, so
-// one that fails (a stray quicksand.woff beside a good quicksand.ttf) leaves what an earlier
+// Every entry gets a key; only a regular file is opened (see regularFile). A file is loaded aside,
+// so one that fails (a stray quicksand.woff beside a good quicksand.ttf) leaves what an earlier
 // file of its key put there.
 template <typename Asset, typename Load>
 void addEntry(std::map<std::string, Asset>& map, const fs::path& entry, Load load) {
     Asset& asset = map[filenameNoExtension(entry)];
-    std::error_code error;
-    if (!fs::is_regular_file(fs::status(entry, error)))
+    if (!regularFile(entry.string()))
         return;
     Asset loaded;
     if (load(loaded, entry.string()))

@@ -4,9 +4,19 @@
 
 namespace fs = std::filesystem;
 
-bool fileOpenable(const std::string& file) {
+namespace {
+fs::file_type typeOf(const std::string& file) {
     std::error_code error;
-    const fs::file_type type = fs::status(file, error).type();
+    return fs::status(file, error).type();
+}
+} // namespace
+
+bool regularFile(const std::string& file) {
+    return typeOf(file) == fs::file_type::regular;
+}
+
+bool fileOpenable(const std::string& file) {
+    const fs::file_type type = typeOf(file);
     return type == fs::file_type::regular || type == fs::file_type::not_found;
 }
 

@@ -8,8 +8,12 @@
 // file is the 1.4 MB music, which is streamed and not bounded.
 constexpr std::uintmax_t maxResourceFileBytes = 64ull * 1024 * 1024;
 
+// Whether `file` is a regular file, links followed: the only kind the game opens. Opening a named
+// pipe would block the game for ever, and a folder cannot load anyway.
+bool regularFile(const std::string& file);
+
 // Whether SFML may be handed `file`: a regular file (links followed), or a missing one, which
-// SFML refuses on its own. Opening a named pipe would block the game for ever.
+// SFML refuses on its own.
 bool fileOpenable(const std::string& file);
 
 // fileOpenable, and no larger than maxResourceFileBytes. The size comes from the file system:

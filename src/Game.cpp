@@ -1,9 +1,10 @@
 #include "Game.hpp"
 
 #include "AssetManager.hpp"
-#include "Audio.hpp"
+#include "AudioDevice.hpp"
 #include "PictureCheck.hpp"
 #include "Resources.hpp"
+#include "SoundCheck.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
@@ -16,7 +17,7 @@
 namespace {
 constexpr unsigned windowSize = 800;
 constexpr float bannerTop = 170.f; // clear of the status line
-constexpr float bannerGap = 12.f; // between two banners shown at once
+constexpr float bannerGap = 12.f;  // between two banners shown at once
 const char* const iconFile = "res/icon.png";
 
 // The classic locale whatever the user's is: a point for decimals and no digit grouping.
@@ -112,7 +113,7 @@ void Game::startMusic() {
         return;
     // A missing or unreadable track just means a silent game.
     const char* const track = "res/audio/music/level1.wav";
-    if (!soundFilePlayable(track) || !music.openFromFile(track))
+    if (!openMusicChecked(music, track))
         return;
     music.setLoop(true);
     music.play();

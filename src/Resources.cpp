@@ -1,6 +1,7 @@
 #include "Resources.hpp"
 
 #include "AssetManager.hpp"
+#include "FileCheck.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,9 @@ bool usable(const sf::Font& font) {
 
 // Why a file that is there gave nothing.
 std::string whyUnusable(const fs::path& file, const Kind& kind) {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::status(file, error)))
+    if (!regularFile(file.string()))
         return "not a file";
+    std::error_code error;
     if (fs::file_size(file, error) == 0 && !error)
         return "empty";
     if (!std::ifstream(file, std::ios::binary))

@@ -1,7 +1,7 @@
 #include "SoundCues.hpp"
 
 #include "AssetManager.hpp"
-#include "Audio.hpp"
+#include "AudioDevice.hpp"
 
 SoundCues::SoundCues(sf::Music& music) {
     // Without a device every OpenAL call would print a complaint on stderr, each time.

@@ -1,4 +1,4 @@
-#include "Audio.hpp"
+#include "AudioDevice.hpp"
 #include "Display.hpp"
 #include "Game.hpp"
 

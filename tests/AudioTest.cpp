@@ -1,6 +1,7 @@
-#include "Audio.hpp"
 #include "AssetManager.hpp"
+#include "AudioDevice.hpp"
 #include "Game.hpp"
+#include "SoundCheck.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -12,10 +13,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "SoundCues.hpp"
 #include "AssetManager.hpp"
-#include "Audio.hpp"
+#include "AudioDevice.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Audio/Music.hpp>

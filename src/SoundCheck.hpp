@@ -2,21 +2,13 @@
 
 #include <SFML/Config.hpp>
 
+namespace sf {
+class Music;
+}
+
 #include <cstddef>
 #include <limits>
 #include <string>
-
-// Whether SFML got an audio device to play on. SFML asks for one when the first sound object is
-// made; with none it only prints a line and carries on.
-bool audioDeviceOpen();
-
-// Has SFML open its audio device, once for the run, with stderr and SFML's error stream pointed
-// away meanwhile: without a sound card OpenAL Soft, ALSA and SFML print a hundred lines on the
-// way to finding none. Without a device, SFML's reports of the OpenAL calls that then fail (every
-// sound object makes some, at its making and at exit) are dropped from its error stream for the
-// rest of the run; its other messages still pass. Returns audioDeviceOpen(), and prints nothing:
-// saying that the game plays without sound is the caller's.
-bool openAudioDevice();
 
 // False for a WAV file that SFML 2.5 cannot even be asked to open: its reader divides by the
 // sample size of the "fmt " chunk when it reaches the "data" chunk, so a file with no "fmt "
@@ -43,3 +35,7 @@ bool soundFilePlayable(const std::string& file,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundDataPlayable(const void* data, std::size_t size,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
+
+// Opens `track` into `music` for streaming, only when it is a sound the game plays
+// (soundFilePlayable, with no bound on its length: the music is streamed).
+bool openMusicChecked(sf::Music& music, const std::string& track);

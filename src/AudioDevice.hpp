@@ -1,0 +1,13 @@
+#pragma once
+
+// Whether SFML got an audio device to play on. SFML asks for one when the first sound object is
+// made; with none it only prints a line and carries on.
+bool audioDeviceOpen();
+
+// Has SFML open its audio device, once for the run, with stderr and SFML's error stream pointed
+// away meanwhile: without a sound card OpenAL Soft, ALSA and SFML print a hundred lines on the
+// way to finding none. Without a device, SFML's reports of the OpenAL calls that then fail (every
+// sound object makes some, at its making and at exit) are dropped from its error stream for the
+// rest of the run; its other messages still pass. Returns audioDeviceOpen(), and prints nothing:
+// saying that the game plays without sound is the caller's.
+bool openAudioDevice();
