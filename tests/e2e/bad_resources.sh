@@ -5,71 +5,11 @@
 # within 3 s and its peak memory, measured by /usr/bin/time, stays under 400 MB.
 #   bad_resources.sh --list          the case names, one a line
 #   bad_resources.sh GAME CASE       runs one case
+# Each case is one function below, case_NAME: it spoils the copy of res/ and ends by saying its
+# outcome, `plays`, or `stops` with the first trudgemoor: line it expects (an extended regex).
 set -euo pipefail
-
-# name | outcome: "plays", or "stops" and the first trudgemoor: line (an extended regex)
-table=(
-    "missing_picture         | stops | cannot start without res/textures/ground_tile\\.png \\(missing\\); restore it from the game's own files"
-    "missing_attack_picture  | stops | cannot start without res/textures/wendlock_attack\\.png \\(missing\\); restore it from the game's own files"
-    "missing_bag_picture     | stops | cannot start without res/textures/bag_7\\.png \\(missing\\); restore it from the game's own files"
-    "several_missing_or_empty | stops | cannot start without res/textures/bag_3\\.png \\(missing\\), res/textures/monster\\.png \\(empty\\) and res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore them from the game's own files"
-    "packed_picture          | stops | cannot start without res/textures/background\\.png \\(missing; background\\.tar\\.gz is not it: a picture's file is its name and one extension\\); restore it from the game's own files"
-    "every_file_empty        | stops | cannot start without res/textures/wendlock\\.png \\(empty\\), res/textures/wendlock_jump\\.png \\(empty\\), .* and res/fonts/quicksand\\.ttf \\(empty\\); restore them from the game's own files"
-    "zero_byte_picture       | stops | cannot start without res/textures/monster\\.png \\(empty\\); restore it from the game's own files"
-    "truncated_picture       | stops | cannot start without res/textures/background\\.png \\(not a picture the game can load\\); restore it from the game's own files"
-    "text_as_picture         | stops | cannot start without res/textures/wendlock\\.png \\(not a picture the game can load\\); restore it from the game's own files"
-    "picture_too_wide        | stops | cannot start without res/textures/finish\\.tga \\(not a picture the game can load\\); restore it from the game's own files"
-    "one_pixel_ground_and_background | plays"
-    "hero_pictures_resized   | plays"
-    "png_stalling_the_decoder | stops | cannot start without res/textures/monster\\.png \\(not a picture the game can load\\); restore it from the game's own files"
-    "stray_picture_after_good | plays"
-    "sub_folder              | plays"
-    "dangling_link           | plays"
-    "named_pipe              | plays"
-    "non_utf8_name           | plays"
-    "missing_font            | stops | cannot start without res/fonts/quicksand\\.ttf \\(missing\\); restore it from the game's own files"
-    "corrupt_font            | stops | cannot start without res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore it from the game's own files"
-    "stray_font_after_good   | plays"
-    "missing_music           | plays"
-    "corrupt_music           | plays"
-    "truncated_music         | plays"
-    "music_as_named_pipe     | plays"
-    "empty_res               | stops | cannot start without res/textures \\(missing: it holds the game's pictures\\) and res/fonts \\(missing: it holds the game's font\\); restore them from the game's own files"
-    "no_res                  | stops | there is no res/ folder in /.*: the game reads its pictures and font from res/ in the folder it is started from; start it from its own folder"
-    "sound_claiming_hours    | plays"
-    "wav_without_format      | plays"
-    "unreadable_sounds_folder | plays"
-    "no_sound_device         | plays"
-    "unknown_audio_driver    | plays"
-    "music_lying_rate        | plays"
-    "music_claiming_top_rate | plays"
-    "music_claiming_65535_channels | plays"
-    "sound_lying_rate        | plays"
-    "headers_claiming_16000_square | plays"
-    "png_claiming_20000_square | plays"
-    "two_gigabyte_picture    | plays"
-    "links_to_six_gigabytes  | plays"
-    "icon_2048_square        | plays"
-    "no_display              | stops | no X display: DISPLAY is not set; the game needs a graphical desktop"
-)
-field() { cut -d'|' -f"$2" <<<"$1" | sed 's/^ *//; s/ *$//'; }
-
-if [[ "${1:-}" == "--list" ]]; then
-    for row in "${table[@]}"; do field "$row" 1; done
-    exit 0
-fi
-name="$2"
-row=""
-for candidate in "${table[@]}"; do
-    [[ "$(field "$candidate" 1)" == "$name" ]] && row="$candidate"
-done
-[[ -n "$row" ]] || { echo "no case named $name" >&2; exit 2; }
-
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
-res="$work/case/res"
-textures="$res/textures"
+
 picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }
 
 # Binary numbers for printf: little- and big-endian, 16 and 32 bits.
@@ -122,90 +62,173 @@ with open(sys.argv[1], 'wb') as out:
 EOF
 }
 
-# The game's own files, links followed, and a short track if there is none yet.
-mkdir -p "$work/case"
-cp -rL "$PWD/res" "$res"
-[[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
-game_env=()
-no_sound=0 # set where the game must say once, and only that, that it plays without sound
-bad_files="" # where set: at most one line on stderr for each bad file
+outcome="" expected=""
+plays() { outcome=plays; }
+stops() { outcome=stops expected="$1"; }
 
-case "$name" in
-missing_picture) rm "$textures/ground_tile.png" ;;
-missing_attack_picture) rm "$textures/wendlock_attack.png" ;;
-missing_bag_picture) rm "$textures/bag_7.png" ;; # asked for once the bag has leaked 70 %
-several_missing_or_empty)
+case_missing_picture() {
+    rm "$textures/ground_tile.png"
+    stops "cannot start without res/textures/ground_tile\\.png \\(missing\\); restore it from the game's own files"
+}
+case_missing_attack_picture() {
+    rm "$textures/wendlock_attack.png"
+    stops "cannot start without res/textures/wendlock_attack\\.png \\(missing\\); restore it from the game's own files"
+}
+case_missing_bag_picture() { # asked for once the bag has leaked 70 %
+    rm "$textures/bag_7.png"
+    stops "cannot start without res/textures/bag_7\\.png \\(missing\\); restore it from the game's own files"
+}
+case_several_missing_or_empty() {
     rm "$textures/bag_3.png"
     : >"$textures/monster.png"
     echo "this is not a font" >"$res/fonts/quicksand.ttf"
-    ;;
-packed_picture) tar -C "$textures" -czf "$textures/background.tar.gz" background.png && rm "$textures/background.png" ;;
-every_file_empty) for file in "$textures"/* "$res/fonts/quicksand.ttf"; do : >"$file"; done ;;
-zero_byte_picture) : >"$textures/monster.png" ;;
-truncated_picture)
+    stops "cannot start without res/textures/bag_3\\.png \\(missing\\), res/textures/monster\\.png \\(empty\\) and res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore them from the game's own files"
+}
+case_packed_picture() {
+    tar -C "$textures" -czf "$textures/background.tar.gz" background.png && rm "$textures/background.png"
+    stops "cannot start without res/textures/background\\.png \\(missing; background\\.tar\\.gz is not it: a picture's file is its name and one extension\\); restore it from the game's own files"
+}
+case_every_file_empty() {
+    for file in "$textures"/* "$res/fonts/quicksand.ttf"; do : >"$file"; done
+    stops "cannot start without res/textures/wendlock\\.png \\(empty\\), res/textures/wendlock_jump\\.png \\(empty\\), .* and res/fonts/quicksand\\.ttf \\(empty\\); restore them from the game's own files"
+}
+case_zero_byte_picture() {
+    : >"$textures/monster.png"
+    stops "cannot start without res/textures/monster\\.png \\(empty\\); restore it from the game's own files"
+}
+case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    ;;
-text_as_picture) echo "this is not a picture" >"$textures/wendlock.png" ;;
-picture_too_wide)
+    stops "cannot start without res/textures/background\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+}
+case_text_as_picture() {
+    echo "this is not a picture" >"$textures/wendlock.png"
+    stops "cannot start without res/textures/wendlock\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+}
+case_picture_too_wide() {
     # Wider than any GPU's largest texture, and than ImageMagick may make: a TGA written here.
     rm "$textures/finish.png"
     {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    ;;
-one_pixel_ground_and_background)
+    stops "cannot start without res/textures/finish\\.tga \\(not a picture the game can load\\); restore it from the game's own files"
+}
+case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
     picture "$textures/background.png" 1x1 skyblue
-    ;;
-hero_pictures_resized)
+    plays
+}
+case_hero_pictures_resized() {
     picture "$textures/wendlock.png" 37x900 blue
     picture "$textures/wendlock_jump.png" 1300x70 blue
     picture "$textures/wendlock_attack.png" 2x2 blue
-    ;;
-png_stalling_the_decoder) cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png" ;;
-stray_picture_after_good) stray_after_good "$textures" monster bmp ;;
-sub_folder) mkdir -p "$textures/old" && cp "$textures/monster.png" "$textures/old/" ;;
-dangling_link) ln -s "$work/nowhere.png" "$textures/ghost.png" ;;
-named_pipe) mkfifo "$textures/pipe.png" ;;
-non_utf8_name) cp "$textures/monster.png" "$textures/"$'\xff\xfe-moor.png' ;;
-missing_font) rm "$res/fonts/quicksand.ttf" ;;
-corrupt_font) echo "this is not a font" >"$res/fonts/quicksand.ttf" ;;
-stray_font_after_good) stray_after_good "$res/fonts" quicksand woff ;;
-missing_music) rm "$res/audio/music/level1.wav" ;;
-corrupt_music) echo "this is not a sound" >"$res/audio/music/level1.wav" ;;
-truncated_music) write_wav "$res/audio/music/level1.wav" 400000 3000 ;;
-music_as_named_pipe) rm "$res/audio/music/level1.wav" && mkfifo "$res/audio/music/level1.wav" ;;
-empty_res) rm -rf "$res" && mkdir "$res" ;;
-no_res) rm -rf "$res" ;;
-wav_without_format)
+    plays
+}
+case_png_stalling_the_decoder() {
+    cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
+    stops "cannot start without res/textures/monster\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+}
+case_stray_picture_after_good() {
+    stray_after_good "$textures" monster bmp
+    plays
+}
+case_sub_folder() {
+    mkdir -p "$textures/old" && cp "$textures/monster.png" "$textures/old/"
+    plays
+}
+case_dangling_link() {
+    ln -s "$work/nowhere.png" "$textures/ghost.png"
+    plays
+}
+case_named_pipe() {
+    mkfifo "$textures/pipe.png"
+    plays
+}
+case_non_utf8_name() {
+    cp "$textures/monster.png" "$textures/"$'\xff\xfe-moor.png'
+    plays
+}
+case_missing_font() {
+    rm "$res/fonts/quicksand.ttf"
+    stops "cannot start without res/fonts/quicksand\\.ttf \\(missing\\); restore it from the game's own files"
+}
+case_corrupt_font() {
+    echo "this is not a font" >"$res/fonts/quicksand.ttf"
+    stops "cannot start without res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore it from the game's own files"
+}
+case_stray_font_after_good() {
+    stray_after_good "$res/fonts" quicksand woff
+    plays
+}
+case_missing_music() {
+    rm "$res/audio/music/level1.wav"
+    plays
+}
+case_corrupt_music() {
+    echo "this is not a sound" >"$res/audio/music/level1.wav"
+    plays
+}
+case_truncated_music() {
+    write_wav "$res/audio/music/level1.wav" 400000 3000
+    plays
+}
+case_music_as_named_pipe() {
+    rm "$res/audio/music/level1.wav" && mkfifo "$res/audio/music/level1.wav"
+    plays
+}
+case_empty_res() {
+    rm -rf "$res" && mkdir "$res"
+    stops "cannot start without res/textures \\(missing: it holds the game's pictures\\) and res/fonts \\(missing: it holds the game's font\\); restore them from the game's own files"
+}
+case_no_res() {
+    rm -rf "$res"
+    stops "there is no res/ folder in /.*: the game reads its pictures and font from res/ in the folder it is started from; start it from its own folder"
+}
+case_sound_claiming_hours() { # 37 hours
+    write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64
+    plays
+}
+case_wav_without_format() {
     # Its "fmt " chunk misnamed: SFML's reader then divides by a sample size of zero.
     write_wav "$res/audio/sounds/punch.wav" 64
     sed -i '1s/fmt /fmj /' "$res/audio/sounds/punch.wav"
     cp "$res/audio/sounds/punch.wav" "$res/audio/music/level1.wav"
-    ;;
-unreadable_sounds_folder) rm -rf "$res/audio/sounds" && ln -s sounds "$res/audio/sounds" ;; # a loop, unreadable even by root
-sound_claiming_hours) write_wav "$res/audio/sounds/punch.wav" $((0xFFFFFF00)) 64 ;; # 37 hours
-no_sound_device) game_env=(-u ALSOFT_DRIVERS) no_sound=1 ;; # this machine has no sound card
-unknown_audio_driver) game_env=(ALSOFT_DRIVERS=no-such-driver) no_sound=1 ;;
-music_lying_rate) # 4 KB claiming 0x80000001 Hz: OpenAL refused every buffer, from two threads
+    plays
+}
+case_unreadable_sounds_folder() { # a loop, unreadable even by root
+    rm -rf "$res/audio/sounds" && ln -s sounds "$res/audio/sounds"
+    plays
+}
+case_no_sound_device() { # this machine has no sound card
+    game_env=(-u ALSOFT_DRIVERS) no_sound=1
+    plays
+}
+case_unknown_audio_driver() {
+    game_env=(ALSOFT_DRIVERS=no-such-driver) no_sound=1
+    plays
+}
+case_music_lying_rate() { # 4 KB claiming 0x80000001 Hz: OpenAL refused every buffer, from two threads
     write_wav "$res/audio/music/level1.wav" 4000 4000 1 $((0x80000001))
     bad_files=1
-    ;;
-music_claiming_top_rate) # 108 bytes claiming 0xFFFFFFFF Hz: SFML sized its buffer by the rate
+    plays
+}
+case_music_claiming_top_rate() { # 108 bytes claiming 0xFFFFFFFF Hz: SFML sized its buffer by the rate
     write_wav "$res/audio/music/level1.wav" 64 64 1 $((0xFFFFFFFF))
     bad_files=1
-    ;;
-music_claiming_65535_channels) # at 65535 Hz, in 108 bytes
+    plays
+}
+case_music_claiming_65535_channels() { # at 65535 Hz, in 108 bytes
     write_wav "$res/audio/music/level1.wav" 64 64 65535 65535
     bad_files=1
-    ;;
-sound_lying_rate)
+    plays
+}
+case_sound_lying_rate() {
     write_wav "$res/audio/sounds/punch.wav" 4000 4000 1 $((0x80000001))
     bad_files=1
-    ;;
-headers_claiming_16000_square)
+    plays
+}
+case_headers_claiming_16000_square() {
     # Headers alone, of 19 to 54 bytes: SFML sized the pixels by them before decoding anything.
     printf 'P6\n16000 16000\n255\n' >"$textures/huge_ppm.ppm"
     { printf 'BM'; printf "$(le32 54)$(le32 0)$(le32 54)$(le32 40)$(le32 16000)$(le32 16000)"
@@ -215,20 +238,53 @@ headers_claiming_16000_square)
     { printf '8BPS'; printf "$(be16 1)"; head -c 6 /dev/zero
       printf "$(be16 3)$(be32 16000)$(be32 16000)$(be16 8)$(be16 3)"; } >"$textures/huge_psd.psd"
     bad_files=4
-    ;;
-png_claiming_20000_square) write_grey_png "$textures/huge_grey.png" 20000 && bad_files=1 ;;
-two_gigabyte_picture) truncate -s 2G "$textures/huge_file.png" && bad_files=1 ;; # sparse: no disk
-links_to_six_gigabytes)
+    plays
+}
+case_png_claiming_20000_square() {
+    write_grey_png "$textures/huge_grey.png" 20000 && bad_files=1
+    plays
+}
+case_two_gigabyte_picture() { # sparse: no disk
+    truncate -s 2G "$textures/huge_file.png" && bad_files=1
+    plays
+}
+case_links_to_six_gigabytes() {
     truncate -s 6G "$work/six_gigabytes"
     ln -s "$work/six_gigabytes" "$textures/linked.png"
     ln -s "$work/six_gigabytes" "$res/fonts/linked.ttf"
     ln -s "$work/six_gigabytes" "$res/audio/sounds/linked.wav"
     ln -sf "$work/six_gigabytes" "$res/audio/music/level1.wav" # no size bound, but no sound either
     bad_files=4
-    ;;
-icon_2048_square) picture "$res/icon.png" 2048x2048 orange && bad_files=1 ;; # X said BadLength
-no_display) game_env=(-u DISPLAY) ;;
-esac
+    plays
+}
+case_icon_2048_square() { # X said BadLength
+    picture "$res/icon.png" 2048x2048 orange && bad_files=1
+    plays
+}
+case_no_display() {
+    game_env=(-u DISPLAY)
+    stops "no X display: DISPLAY is not set; the game needs a graphical desktop"
+}
+
+if [[ "${1:-}" == "--list" ]]; then
+    declare -F | sed -n 's/^declare -f case_//p'
+    exit 0
+fi
+name="$2"
+declare -F "case_$name" >/dev/null || { echo "no case named $name" >&2; exit 2; }
+game="$(realpath "$1")"
+e2e_begin
+res="$work/case/res"
+textures="$res/textures"
+
+# The game's own files, links followed, and a short track if there is none yet.
+mkdir -p "$work/case"
+cp -rL "$PWD/res" "$res"
+[[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
+game_env=()
+no_sound=0 # set where the game must say once, and only that, that it plays without sound
+bad_files="" # where set: at most one line on stderr for each bad file
+case_"$name"
 
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
 # a small one keeps the peak the game's own.
@@ -239,7 +295,6 @@ started=$(date +%s%N)
 game_pid=$! # /usr/bin/time's, which ends with the game's status; the game is its only child
 trap 'pkill -9 -P "$game_pid" 2>/dev/null || true; cleanup' EXIT
 
-outcome="$(field "$row" 2)"
 if [[ "$outcome" == plays ]]; then
     id="$(wait_window)"
     window_ms=$((($(date +%s%N) - started) / 1000000))
@@ -254,7 +309,7 @@ else
     wait_exit 20
     [[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
     first="$(grep -m 1 '^trudgemoor: ' "$work/stderr" || true)"
-    [[ "$first" =~ ^trudgemoor:\ $(field "$row" 3)$ ]] || fail "no clear message (first: '$first')"
+    [[ "$first" =~ ^trudgemoor:\ $expected$ ]] || fail "no clear message (first: '$first')"
     said="stopped, status 1: $first"
 fi
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
