@@ -272,8 +272,7 @@ if [[ "${1:-}" == "--list" ]]; then
 fi
 name="$2"
 declare -F "case_$name" >/dev/null || { echo "no case named $name" >&2; exit 2; }
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 res="$work/case/res"
 textures="$res/textures"
 

@@ -4,8 +4,7 @@
 # empty" where there was only sky.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 
 # red_pixels FILE: how many pixels around the standing hero's bag are the punched bag's red.
 red_pixels() {

@@ -1,13 +1,15 @@
-# Functions shared by the end-to-end scripts; sourcing this file only defines them. A script sets
-# `game` to the program it runs and calls e2e_begin, which gives it a work folder and an X server
+# Functions shared by the end-to-end scripts; sourcing this file only defines them. A script
+# calls e2e_begin with the program it runs, which gives it a work folder and an X server
 # of its own, both gone when it exits, so scripts can run side by side. Every wait is bounded.
 game=""
 work=""
 game_pid=""
 xvfb_pid=""
 
-# e2e_begin: the work folder $work and an X server on $DISPLAY, cleaned up at exit.
+# e2e_begin [GAME]: the work folder $work and an X server on $DISPLAY, cleaned up at exit; GAME,
+# if given, is the program start_game runs.
 e2e_begin() {
+    [[ -z "${1:-}" ]] || game="$(realpath "$1")"
     work="$(mktemp -d)"
     trap cleanup EXIT
     start_display

@@ -5,8 +5,7 @@
 # which also holds the GL driver's own noise, commented).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # Frames with more than a few seconds of play are slow under valgrind and Mesa's software renderer.
 play_seconds=12

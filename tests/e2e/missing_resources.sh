@@ -2,8 +2,7 @@
 # Started where there is no res/, the game says where it looked and what to do, and exits 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 
 mkdir "$work/empty"
 start_game "$work/empty"

@@ -2,8 +2,7 @@
 # Played for real: the status line shows, holding Right scrolls the ground, Escape ends it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 
 start_game "$PWD"
 id="$(wait_window)"

@@ -7,7 +7,7 @@
 # By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
+game_file="$1"
 shift
 seconds=60
 seed=1
@@ -18,7 +18,7 @@ while (($#)); do
     *) echo "soak.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
-e2e_begin
+e2e_begin "$game_file"
 
 # With the sanitizer build, freed memory waits in AddressSanitizer's quarantine before it is
 # reused; a small one fills in the first seconds, so the figure at the end is the game's own.

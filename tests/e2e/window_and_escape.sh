@@ -2,8 +2,7 @@
 # The game opens its 800 x 800 window titled Trudgemoor, and Escape ends it with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-game="$(realpath "$1")"
-e2e_begin
+e2e_begin "$1"
 
 start_game "$PWD"
 id="$(wait_window)"
