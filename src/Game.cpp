@@ -124,6 +124,7 @@ void Game::openWindow() {
     window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    focused = window.hasFocus();
     setWindowIcon(window, iconFile);
 }
 
@@ -158,7 +159,12 @@ void Game::assembleWorld() {
 
 void Game::run() {
     while (window.isOpen())
-        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(), readKeyboard);
+        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(),
+              [this] { return liveKeys(); });
+}
+
+KeyState Game::liveKeys() const {
+    return focused ? readKeyboard() : KeyState{};
 }
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
@@ -176,9 +182,23 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
 }
 
 void Game::handleEvent(const sf::Event& event) {
-    if (event.type == sf::Event::Closed ||
-        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
+    switch (event.type) {
+    case sf::Event::Closed:
         window.close();
+        break;
+    case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::Escape)
+            window.close();
+        break;
+    case sf::Event::LostFocus:
+        focused = false;
+        break;
+    case sf::Event::GainedFocus:
+        focused = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {

@@ -57,6 +57,7 @@ class Game {
     // One frame: drain events, maybe one update step, clear, draw, display.
     // Returns whether the update step ran. `keys` is asked only when a step runs.
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
+    // Escape and the close button close the window; focus comes and goes.
     void handleEvent(const sf::Event& event);
     void updateStep(const KeyState& keys, sf::Time sinceStart);
     void draw(sf::RenderTarget& target) const;
@@ -84,10 +85,14 @@ class Game {
     void setUpStatusText();
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
+    // The keyboard as held now, but only while the window has focus: the live key state is the
+    // whole desktop's, and keys typed into another window are not the game's.
+    KeyState liveKeys() const;
     void showFinish(sf::Time sinceStart);
 
     sf::Music music;
     sf::RenderWindow window;
+    bool focused = false;
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;
