@@ -3,6 +3,7 @@
 #include "AssetManager.hpp"
 #include "Audio.hpp"
 #include "PictureCheck.hpp"
+#include "SceneScale.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
@@ -13,7 +14,7 @@
 #include <sstream>
 
 namespace {
-constexpr unsigned windowSize = 800;
+constexpr unsigned windowSize = sceneSize;
 constexpr float bannerTop = 170.f; // clear of the status line
 const char* const fontKey = "quicksand";
 const char* const iconFile = "res/icon.png";
@@ -190,6 +191,11 @@ void Game::handleEvent(const sf::Event& event) {
         if (event.key.code == sf::Keyboard::Escape)
             window.close();
         break;
+    case sf::Event::Resized:
+        // A minimised window may report no area; the scene keeps its place until it is back.
+        if (event.size.width > 0 && event.size.height > 0)
+            fitScene(sf::Vector2u(event.size.width, event.size.height));
+        break;
     case sf::Event::LostFocus:
         focused = false;
         break;
@@ -199,6 +205,10 @@ void Game::handleEvent(const sf::Event& event) {
     default:
         break;
     }
+}
+
+void Game::fitScene(sf::Vector2u size) {
+    window.setView(sceneView(size));
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {

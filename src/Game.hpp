@@ -57,7 +57,8 @@ class Game {
     // One frame: drain events, maybe one update step, clear, draw, display.
     // Returns whether the update step ran. `keys` is asked only when a step runs.
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
-    // Escape and the close button close the window; focus comes and goes.
+    // Escape and the close button close the window; a resize fits the scene into it; focus
+    // comes and goes.
     void handleEvent(const sf::Event& event);
     void updateStep(const KeyState& keys, sf::Time sinceStart);
     void draw(sf::RenderTarget& target) const;
@@ -88,6 +89,7 @@ class Game {
     // The keyboard as held now, but only while the window has focus: the live key state is the
     // whole desktop's, and keys typed into another window are not the game's.
     KeyState liveKeys() const;
+    void fitScene(sf::Vector2u size);
     void showFinish(sf::Time sinceStart);
 
     sf::Music music;

@@ -57,6 +57,13 @@ sf::Image render(const Game& game) {
     target.display();
     return target.getTexture().copyToImage();
 }
+
+sf::Event resized(unsigned width, unsigned height) {
+    sf::Event event;
+    event.type = sf::Event::Resized;
+    event.size = {width, height};
+    return event;
+}
 } // namespace
 
 TEST(UpdateGate, OpensAfterMoreThan11WholeMilliseconds) {
@@ -106,6 +113,25 @@ TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock
     EXPECT_EQ(game->getStatusText().getString(), "Sand: 100%\nBag health: 100%\nTime: 2");
 }
 
+TEST_F(GameTest, AResizeFitsTheSceneSquareAndCentred) {
+    const auto expectViewport = [&](sf::FloatRect expected) {
+        const sf::FloatRect shown = game->getWindow().getView().getViewport();
+        EXPECT_NEAR(shown.left, expected.left, 1e-6);
+        EXPECT_NEAR(shown.top, expected.top, 1e-6);
+        EXPECT_NEAR(shown.width, expected.width, 1e-6);
+        EXPECT_NEAR(shown.height, expected.height, 1e-6);
+    };
+    expectViewport({0.f, 0.f, 1.f, 1.f});
+    game->handleEvent(resized(1000, 600));
+    expectViewport({0.2f, 0.f, 0.6f, 1.f});
+    EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(800.f, 800.f));
+    EXPECT_EQ(game->getWindow().getView().getCenter(), sf::Vector2f(400.f, 400.f));
+    game->handleEvent(resized(0, 600)); // minimised: kept as it was
+    expectViewport({0.2f, 0.f, 0.6f, 1.f});
+    game->handleEvent(resized(800, 1000));
+    expectViewport({0.f, 0.1f, 1.f, 0.8f});
+}
+
 TEST(TickEntities, EachTickGetsItsOwnCopyInListOrder) {
     std::vector<std::string> order;
     struct Shrinking : TestEntity {
@@ -126,7 +152,7 @@ TEST_F(GameTest, CloseAndEscapeEndTheLoopAfterTheFrameCompletes) {
     sf::Event resized;
     resized.type = sf::Event::Resized;
     resized.size = {1000, 600};
-    game->handleEvent(resized); // ignored like every other event
+    game->handleEvent(resized); // fits the scene in, closes nothing
     sf::Event otherKey;
     otherKey.type = sf::Event::KeyPressed;
     otherKey.key.code = sf::Keyboard::Right;
