@@ -2,11 +2,13 @@
 
 #include "AssetManager.hpp"
 #include "Audio.hpp"
+#include "FramePacer.hpp"
 #include "PictureCheck.hpp"
 #include "SceneScale.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -122,9 +124,15 @@ void Game::startMusic() {
 }
 
 void Game::openWindow() {
+    // A driver that cannot switch vertical sync on is reported on SFML's error stream, already
+    // while the window opens; the frame pacer takes over then, and the player need not read it.
+    std::ostringstream report;
+    std::streambuf* const errors = sf::err().rdbuf(report.rdbuf());
     window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    sf::err().rdbuf(errors);
+    syncRefused = verticalSyncRefused(report.str(), sf::err());
     focused = window.hasFocus();
     setWindowIcon(window, iconFile);
 }
@@ -159,9 +167,16 @@ void Game::assembleWorld() {
 }
 
 void Game::run() {
-    while (window.isOpen())
+    FramePacer pacer(syncRefused);
+    sf::Clock frameClock;
+    while (window.isOpen()) {
         frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(),
               [this] { return liveKeys(); });
+        const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
+        if (rest > sf::Time::Zero)
+            sf::sleep(rest);
+        frameClock.restart();
+    }
 }
 
 KeyState Game::liveKeys() const {

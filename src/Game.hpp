@@ -51,7 +51,8 @@ class Game {
     // window and builds the world. Throws when a picture or font the game needs is missing.
     Game();
 
-    // The frame loop with the live keyboard and the real clocks, until the window closes.
+    // The frame loop with the live keyboard and the real clocks, until the window closes. Where
+    // vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
     void run();
 
     // One frame: drain events, maybe one update step, clear, draw, display.
@@ -94,6 +95,7 @@ class Game {
 
     sf::Music music;
     sf::RenderWindow window;
+    bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
     sf::Clock stepClock;
     sf::Clock gameClock;
