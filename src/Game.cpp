@@ -189,12 +189,21 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         handleEvent(event);
     // Closing does not cut the frame short; the loop ends at its next test.
     const bool stepped = updateDue(sinceStep);
-    if (stepped)
+    if (stepped) {
         updateStep(keys(), sinceStart);
-    window.clear(sf::Color::Black);
-    draw(window);
+        worldPlaced = true;
+    }
+    drawFrame(window);
     window.display();
     return stepped;
+}
+
+void Game::drawFrame(sf::RenderTarget& target) const {
+    target.clear(sf::Color::Black);
+    // Until the first step the world stands as constructed: the ground strip at the top, the
+    // hero under it, the monster on him.
+    if (worldPlaced)
+        draw(target);
 }
 
 void Game::handleEvent(const sf::Event& event) {

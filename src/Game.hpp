@@ -55,14 +55,16 @@ class Game {
     // vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
     void run();
 
-    // One frame: drain events, maybe one update step, clear, draw, display.
-    // Returns whether the update step ran. `keys` is asked only when a step runs.
+    // One frame: drain events, maybe one update step, then what the frame shows (drawFrame),
+    // displayed. Returns whether the update step ran. `keys` is asked only when a step runs.
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
     // Escape and the close button close the window; a resize fits the scene into it; focus
     // comes and goes.
     void handleEvent(const sf::Event& event);
     void updateStep(const KeyState& keys, sf::Time sinceStart);
     void draw(sf::RenderTarget& target) const;
+    // What a frame shows: black, and the scene once the first update step has placed the world.
+    void drawFrame(sf::RenderTarget& target) const;
 
     sf::RenderWindow& getWindow() { return window; }
     sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
@@ -97,6 +99,7 @@ class Game {
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
+    bool worldPlaced = false; // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;

@@ -58,6 +58,24 @@ sf::Image render(const Game& game) {
     return target.getTexture().copyToImage();
 }
 
+// What a frame of the game shows, as its window would.
+sf::Image renderFrame(const Game& game) {
+    sf::RenderTexture target;
+    target.create(800, 800);
+    target.clear(sf::Color::White);
+    game.drawFrame(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+bool allBlack(const sf::Image& image) {
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            if (image.getPixel(x, y) != sf::Color::Black)
+                return false;
+    return true;
+}
+
 sf::Event resized(unsigned width, unsigned height) {
     sf::Event event;
     event.type = sf::Event::Resized;
@@ -111,6 +129,16 @@ TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock
     Entity* finish = findEntity("Finish", game->getEntities());
     EXPECT_EQ(finish->getSprite().getPosition(), sf::Vector2f(1995.f, 145.f));
     EXPECT_EQ(game->getStatusText().getString(), "Sand: 100%\nBag health: 100%\nTime: 2");
+}
+
+TEST_F(GameTest, NoFrameShowsTheWorldBeforeTheFirstStepHasPlacedIt) {
+    EXPECT_TRUE(allBlack(renderFrame(*game)));
+    EXPECT_FALSE(frame(ms(11.9f)));
+    EXPECT_TRUE(allBlack(renderFrame(*game)));
+    EXPECT_TRUE(frame(ms(12.f)));
+    const sf::Image placed = renderFrame(*game);
+    EXPECT_EQ(pixel(placed, 400, 600), colours::background);
+    EXPECT_EQ(pixel(placed, 400, 780), colours::ground);
 }
 
 TEST_F(GameTest, AResizeFitsTheSceneSquareAndCentred) {
