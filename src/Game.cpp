@@ -20,6 +20,9 @@ constexpr unsigned windowSize = sceneSize;
 constexpr float bannerTop = 170.f; // clear of the status line
 const char* const fontKey = "quicksand";
 const char* const iconFile = "res/icon.png";
+// Drawn at scale 1 at whole-pixel places: filtered only while the scene is scaled. Every other
+// picture is drawn scaled down and keeps the catalogue's smoothing and mipmaps.
+const char* const picturesAtScaleOne[] = {"background", "ground_tile", "finish"};
 
 void fillCatalogue() {
     AssetManager::addTextures("res/textures");
@@ -193,6 +196,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         updateStep(keys(), sinceStart);
         worldPlaced = true;
     }
+    filterForScale();
     drawFrame(window);
     window.display();
     return stepped;
@@ -233,6 +237,17 @@ void Game::handleEvent(const sf::Event& event) {
 
 void Game::fitScene(sf::Vector2u size) {
     window.setView(sceneView(size));
+    sceneIsScaled = sceneScaled(size);
+}
+
+// Filtering costs the renderer most in the backdrop's fill, and changes no pixel of a picture
+// drawn at scale 1 in an unscaled scene; so those are filtered only while the scene is scaled.
+void Game::filterForScale() {
+    if (picturesFiltered == sceneIsScaled)
+        return;
+    for (const char* key : picturesAtScaleOne)
+        setFiltered(AssetManager::getTexture(key), sceneIsScaled);
+    picturesFiltered = sceneIsScaled;
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {

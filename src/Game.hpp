@@ -93,13 +93,16 @@ class Game {
     // whole desktop's, and keys typed into another window are not the game's.
     KeyState liveKeys() const;
     void fitScene(sf::Vector2u size);
+    void filterForScale();
     void showFinish(sf::Time sinceStart);
 
     sf::Music music;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
-    bool worldPlaced = false; // by the first update step
+    bool sceneIsScaled = false;
+    std::optional<bool> picturesFiltered; // how the shell last set the pictures drawn at scale 1
+    bool worldPlaced = false;             // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;

@@ -16,3 +16,16 @@ sf::View sceneView(sf::Vector2u window) {
 bool sceneScaled(sf::Vector2u window) {
     return std::min(window.x, window.y) != sceneSize;
 }
+
+void setFiltered(sf::Texture& texture, bool filtered) {
+    if (filtered) {
+        texture.setSmooth(true);
+        texture.generateMipmap();
+        return;
+    }
+    // SFML cannot drop a mipmap it has made, and with one the texture is still sampled through
+    // it; a copy has the same pixels and settings but no mipmap.
+    sf::Texture plain(texture);
+    texture.swap(plain);
+    texture.setSmooth(false);
+}

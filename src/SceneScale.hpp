@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
 // The scene is laid out in 800 × 800 scene pixels whatever the window's size.
@@ -11,3 +12,7 @@ sf::View sceneView(sf::Vector2u window);
 
 // Whether a scene pixel is not one window pixel in such a window.
 bool sceneScaled(sf::Vector2u window);
+
+// Smooth with mipmaps, or plain: nearest texel and no mipmaps. A picture drawn at scale 1 at a
+// whole-pixel place looks the same either way, and plain costs the renderer least.
+void setFiltered(sf::Texture& texture, bool filtered);

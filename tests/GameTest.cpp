@@ -4,6 +4,7 @@
 #include "globals.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/OpenGL.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,33 @@ TEST_F(GameTest, AResizeFitsTheSceneSquareAndCentred) {
     expectViewport({0.2f, 0.f, 0.6f, 1.f});
     game->handleEvent(resized(800, 1000));
     expectViewport({0.f, 0.1f, 1.f, 0.8f});
+}
+
+TEST_F(GameTest, ThePicturesAtScaleOneAreFilteredOnlyWhileTheSceneIsScaled) {
+    const char* const atScaleOne[] = {"background", "ground_tile", "finish"};
+    const char* const scaledDown[] = {"wendlock", "wendlock_jump", "wendlock_attack",
+                                      "bag_0",    "bag_10",        "monster"};
+    const auto expectFiltering = [&](int atScaleOneFilter) {
+        for (const char* key : atScaleOne) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(minifyingFilter(AssetManager::getTexture(key)), atScaleOneFilter);
+        }
+        for (const char* key : scaledDown) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(minifyingFilter(AssetManager::getTexture(key)), GL_LINEAR_MIPMAP_LINEAR);
+        }
+    };
+    frame(ms(12.f));
+    expectFiltering(GL_NEAREST);
+    game->handleEvent(resized(1000, 600));
+    frame(ms(0.f));
+    expectFiltering(GL_LINEAR_MIPMAP_LINEAR);
+    game->handleEvent(resized(800, 1000)); // bars above and below, but one scene pixel per pixel
+    frame(ms(0.f));
+    expectFiltering(GL_NEAREST);
+    game->handleEvent(resized(400, 400));
+    frame(ms(0.f));
+    expectFiltering(GL_LINEAR_MIPMAP_LINEAR);
 }
 
 TEST(TickEntities, EachTickGetsItsOwnCopyInListOrder) {
