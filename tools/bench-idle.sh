@@ -5,6 +5,9 @@
 # LP_NUM_THREADS is set.
 #
 #   bash tools/bench-idle.sh [ROUNDS [SECONDS]]     (default 3 rounds of 10 s; ~45 s)
+#
+#   TRUDGEMOOR_BENCH_GAME=PATH   measures that binary instead (an older build, for a before and
+#                                after); it still starts from this project's folder
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 rounds="${1:-3}"
 seconds="${2:-10}"
@@ -13,7 +16,7 @@ settle=3 # the window open, the first frames drawn, the hero landed
     echo "bench-idle: 1-20 rounds of 1-600 s" >&2
     exit 1
 }
-game="$build/trudgemoor"
+game="$(realpath "${TRUDGEMOOR_BENCH_GAME:-$build/trudgemoor}")"
 ticks="$(getconf CLK_TCK)"
 
 game_pid=""
@@ -33,6 +36,7 @@ cpu_ticks() {
 }
 
 machine_line
+echo "game: $game"
 echo "LP_NUM_THREADS=${LP_NUM_THREADS:-unset (as many as cores)}; $rounds rounds of $seconds s after $settle s"
 shares=()
 for ((round = 1; round <= rounds; round++)); do
