@@ -245,6 +245,10 @@ void Game::fitScene(sf::Vector2u size) {
 void Game::filterForScale() {
     if (picturesFiltered == sceneIsScaled)
         return;
+    // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
+    // already while the catalogue loaded: the first mipmap made on the window's costs 170 ms.
+    // The next clear takes the window's context back.
+    window.setActive(false);
     for (const char* key : picturesAtScaleOne)
         setFiltered(AssetManager::getTexture(key), sceneIsScaled);
     picturesFiltered = sceneIsScaled;
