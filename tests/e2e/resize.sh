@@ -27,14 +27,21 @@ for c in "${cases[@]}"; do
     read -r size bar1 bar2 square <<<"$c"
     xdotool windowsize --sync "$id" "${size%x*}" "${size#*x}" 2>/dev/null ||
         xdotool windowsize "$id" "${size%x*}" "${size#*x}"
-    sleep 0.5
-    shot "$id" "$work/$size.png"
-    got="$(identify -format '%wx%h' "$work/$size.png")"
-    [[ "$got" == "$size" ]] || fail "the window is $got, not $size"
-    for bar in "$bar1" "$bar2"; do
-        value="$(brightest "$work/$size.png" "$bar")"
-        awk -v v="$value" 'BEGIN { exit !(v == 0) }' || fail "$size: the bar $bar is not black ($value)"
+    # The first frames after a resize may still be on their way (the first switch of filtering
+    # takes a while in the sanitizer build): grab until the bars show, for at most 20 s.
+    for ((i = 0; i < 40; i++)); do
+        sleep 0.5
+        shot "$id" "$work/$size.png"
+        got="$(identify -format '%wx%h' "$work/$size.png")"
+        black=0
+        for bar in "$bar1" "$bar2"; do
+            value="$(brightest "$work/$size.png" "$bar")"
+            awk -v v="$value" 'BEGIN { exit !(v == 0) }' && ((black += 1))
+        done
+        [[ "$got" == "$size" ]] && ((black == 2)) && break
     done
+    [[ "$got" == "$size" ]] || fail "the window is $got, not $size"
+    ((black == 2)) || fail "$size: the bars are not black after 20 s (the last: $value)"
     # The scene fills its square to the edges, and is the 800 x 800 picture scaled down.
     edge="$(darkest_column "$work/$size.png" "$square")"
     awk -v v="$edge" 'BEGIN { exit !(v > 0.1) }' || fail "$size: a black column in the scene ($edge)"
