@@ -1,12 +1,16 @@
 // The bare library: what the game's frames cost without the game. It loads the same files the
-// game loads at start (every picture with smoothing and mipmaps, every font and sound, the
-// music playing, the window's icon), opens the same window, and each frame drains the events,
-// clears, draws the seven things the game draws (backdrop, monster, finish, hero, bag, ground
-// strip, status line: same textures, rectangles, scales and positions as the game's first frame,
-// the same text) and displays. No world, no update step. It does not link the game's code.
+// game loads at start (every picture, font and sound, the music playing, the window's icon),
+// opens the same window, and each frame drains the events, clears, draws the seven things the
+// game draws (backdrop, monster, finish, hero, bag, ground strip, status line: same textures,
+// rectangles, scales and positions as the game's first frame, the same text) and displays. No
+// world, no update step. It does not link the game's code.
 //
 //   trudgemoor_baseline [--frames N]   N frames, then one line of figures
 //                       [--uncounted-frames W]  under callgrind: count the frames after the Wth
+//                       [--filtering scaled|none|all]  which pictures are smooth with mipmaps:
+//                           scaled (default) those drawn scaled, as the game does in an
+//                           800 x 800 window: all but the backdrop, ground tile and finish;
+//                           none: no picture; all: every picture, as the game did before
 //
 // Started from a folder holding res/, like the game.
 
@@ -46,6 +50,36 @@ sf::Texture& texture(const std::string& key) {
     return found->second;
 }
 
+// Which pictures get smoothing and mipmaps.
+enum class Filtering { scaled, none, all };
+
+Filtering filteringArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--filtering") {
+            const std::string mode = argv[i + 1];
+            if (mode == "scaled")
+                return Filtering::scaled;
+            if (mode == "none")
+                return Filtering::none;
+            if (mode == "all")
+                return Filtering::all;
+            throw std::runtime_error("--filtering takes scaled, none or all, not " + mode);
+        }
+    return Filtering::scaled;
+}
+
+bool filtered(Filtering filtering, const std::string& key) {
+    switch (filtering) {
+    case Filtering::none:
+        return false;
+    case Filtering::all:
+        return true;
+    case Filtering::scaled:
+        break;
+    }
+    return key != "background" && key != "ground_tile" && key != "finish";
+}
+
 sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1.f) {
     sf::Sprite result(texture(key));
     result.setPosition(position);
@@ -68,9 +102,10 @@ using Scene = std::array<const sf::Drawable*, 7>;
     window.display();
 }
 
-int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
-    loadFolder(textures, "res/textures", [](sf::Texture& t, const std::string& file) {
-        if (t.loadFromFile(file)) {
+int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames,
+        Filtering filtering) {
+    loadFolder(textures, "res/textures", [filtering](sf::Texture& t, const std::string& file) {
+        if (t.loadFromFile(file) && filtered(filtering, fs::path(file).stem().string())) {
             t.setSmooth(true);
             t.generateMipmap();
         }
@@ -135,7 +170,8 @@ int main(int argc, char** argv) {
     bench::FrameClock clock; // first, so start-up is timed from main's first line
     try {
         bench::InstructionWindow counting(argc, argv);
-        return run(clock, counting, bench::framesArgument(argc, argv, 2000));
+        return run(clock, counting, bench::framesArgument(argc, argv, 2000),
+                   filteringArgument(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_baseline: %s\n", error.what());
         return 1;

@@ -2,12 +2,15 @@
 
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
+#include "FramePacer.hpp"
 #include "PictureCheck.hpp"
 #include "Resources.hpp"
+#include "SceneScale.hpp"
 #include "SoundCheck.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -15,10 +18,13 @@
 #include <sstream>
 
 namespace {
-constexpr unsigned windowSize = 800;
+constexpr unsigned windowSize = sceneSize;
 constexpr float bannerTop = 170.f; // clear of the status line
 constexpr float bannerGap = 12.f;  // between two banners shown at once
 const char* const iconFile = "res/icon.png";
+// Drawn at scale 1 at whole-pixel places: filtered only while the scene is scaled. Every other
+// picture is drawn scaled down and keeps the catalogue's smoothing and mipmaps.
+const char* const picturesAtScaleOne[] = {"background", "ground_tile", "finish"};
 
 // The classic locale whatever the user's is: a point for decimals and no digit grouping.
 std::ostringstream classicStream() {
@@ -120,9 +126,16 @@ void Game::startMusic() {
 }
 
 void Game::openWindow() {
+    // A driver that cannot switch vertical sync on is reported on SFML's error stream, already
+    // while the window opens; the frame pacer takes over then, and the player need not read it.
+    std::ostringstream report;
+    std::streambuf* const errors = sf::err().rdbuf(report.rdbuf());
     window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
+    sf::err().rdbuf(errors);
+    syncRefused = verticalSyncRefused(report.str(), sf::err());
+    focused = window.hasFocus();
     setWindowIcon(window, iconFile);
 }
 
@@ -148,8 +161,20 @@ void Game::assembleWorld() {
 }
 
 void Game::run() {
-    while (window.isOpen())
-        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(), readKeyboard);
+    FramePacer pacer(syncRefused);
+    sf::Clock frameClock;
+    while (window.isOpen()) {
+        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(),
+              [this] { return liveKeys(); });
+        const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
+        if (rest > sf::Time::Zero)
+            sf::sleep(rest);
+        frameClock.restart();
+    }
+}
+
+KeyState Game::liveKeys() const {
+    return focused ? readKeyboard() : KeyState{};
 }
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
@@ -159,18 +184,66 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         handleEvent(event);
     // Closing does not cut the frame short; the loop ends at its next test.
     const bool stepped = updateDue(sinceStep);
-    if (stepped)
+    if (stepped) {
         updateStep(keys(), sinceStart);
-    window.clear(sf::Color::Black);
-    draw(window);
+        worldPlaced = true;
+    }
+    filterForScale();
+    drawFrame(window);
     window.display();
     return stepped;
 }
 
+void Game::drawFrame(sf::RenderTarget& target) const {
+    target.clear(sf::Color::Black);
+    // Until the first step the world stands as constructed: the ground strip at the top, the
+    // hero under it, the monster on him.
+    if (worldPlaced)
+        draw(target);
+}
+
 void Game::handleEvent(const sf::Event& event) {
-    if (event.type == sf::Event::Closed ||
-        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
+    switch (event.type) {
+    case sf::Event::Closed:
         window.close();
+        break;
+    case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::Escape)
+            window.close();
+        break;
+    case sf::Event::Resized:
+        // A minimised window may report no area; the scene keeps its place until it is back.
+        if (event.size.width > 0 && event.size.height > 0)
+            fitScene(sf::Vector2u(event.size.width, event.size.height));
+        break;
+    case sf::Event::LostFocus:
+        focused = false;
+        break;
+    case sf::Event::GainedFocus:
+        focused = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::fitScene(sf::Vector2u size) {
+    window.setView(sceneView(size));
+    sceneIsScaled = sceneScaled(size);
+}
+
+// Filtering costs the renderer most in the backdrop's fill, and changes no pixel of a picture
+// drawn at scale 1 in an unscaled scene; so those are filtered only while the scene is scaled.
+void Game::filterForScale() {
+    if (picturesFiltered == sceneIsScaled)
+        return;
+    // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
+    // already while the catalogue loaded: the first mipmap made on the window's costs 170 ms.
+    // The next clear takes the window's context back.
+    window.setActive(false);
+    for (const char* key : picturesAtScaleOne)
+        setFiltered(AssetManager::getTexture(key), sceneIsScaled);
+    picturesFiltered = sceneIsScaled;
 }
 
 void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {

@@ -54,15 +54,20 @@ class Game {
     // window and builds the world. Throws when a picture or font the game needs is missing.
     Game();
 
-    // The frame loop with the live keyboard and the real clocks, until the window closes.
+    // The frame loop with the live keyboard and the real clocks, until the window closes. Where
+    // vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
     void run();
 
-    // One frame: drain events, maybe one update step, clear, draw, display.
-    // Returns whether the update step ran. `keys` is asked only when a step runs.
+    // One frame: drain events, maybe one update step, then what the frame shows (drawFrame),
+    // displayed. Returns whether the update step ran. `keys` is asked only when a step runs.
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
+    // Escape and the close button close the window; a resize fits the scene into it; focus
+    // comes and goes.
     void handleEvent(const sf::Event& event);
     void updateStep(const KeyState& keys, sf::Time sinceStart);
     void draw(sf::RenderTarget& target) const;
+    // What a frame shows: black, and the scene once the first update step has placed the world.
+    void drawFrame(sf::RenderTarget& target) const;
 
     sf::RenderWindow& getWindow() { return window; }
     sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
@@ -89,11 +94,21 @@ class Game {
     void setUpStatusText();
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
+    // The keyboard as held now, but only while the window has focus: the live key state is the
+    // whole desktop's, and keys typed into another window are not the game's.
+    KeyState liveKeys() const;
+    void fitScene(sf::Vector2u size);
+    void filterForScale();
     void showFinish(sf::Time sinceStart);
     void giveFeedback(const WorldState& before, sf::Time sinceStart);
 
     sf::Music music;
     sf::RenderWindow window;
+    bool syncRefused = false; // the driver would not switch vertical sync on
+    bool focused = false;
+    bool sceneIsScaled = false;
+    std::optional<bool> picturesFiltered; // how the shell last set the pictures drawn at scale 1
+    bool worldPlaced = false;             // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;

@@ -4,6 +4,7 @@
 #include "globals.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/OpenGL.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,31 @@ sf::Image render(const Game& game) {
     target.display();
     return target.getTexture().copyToImage();
 }
+
+// What a frame of the game shows, as its window would.
+sf::Image renderFrame(const Game& game) {
+    sf::RenderTexture target;
+    target.create(800, 800);
+    target.clear(sf::Color::White);
+    game.drawFrame(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+bool allBlack(const sf::Image& image) {
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            if (image.getPixel(x, y) != sf::Color::Black)
+                return false;
+    return true;
+}
+
+sf::Event resized(unsigned width, unsigned height) {
+    sf::Event event;
+    event.type = sf::Event::Resized;
+    event.size = {width, height};
+    return event;
+}
 } // namespace
 
 TEST(UpdateGate, OpensAfterMoreThan11WholeMilliseconds) {
@@ -106,6 +132,62 @@ TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock
     EXPECT_EQ(game->getStatusText().getString(), "Sand: 100%\nBag health: 100%\nTime: 2");
 }
 
+TEST_F(GameTest, NoFrameShowsTheWorldBeforeTheFirstStepHasPlacedIt) {
+    EXPECT_TRUE(allBlack(renderFrame(*game)));
+    EXPECT_FALSE(frame(ms(11.9f)));
+    EXPECT_TRUE(allBlack(renderFrame(*game)));
+    EXPECT_TRUE(frame(ms(12.f)));
+    const sf::Image placed = renderFrame(*game);
+    EXPECT_EQ(pixel(placed, 400, 600), colours::background);
+    EXPECT_EQ(pixel(placed, 400, 780), colours::ground);
+}
+
+TEST_F(GameTest, AResizeFitsTheSceneSquareAndCentred) {
+    const auto expectViewport = [&](sf::FloatRect expected) {
+        const sf::FloatRect shown = game->getWindow().getView().getViewport();
+        EXPECT_NEAR(shown.left, expected.left, 1e-6);
+        EXPECT_NEAR(shown.top, expected.top, 1e-6);
+        EXPECT_NEAR(shown.width, expected.width, 1e-6);
+        EXPECT_NEAR(shown.height, expected.height, 1e-6);
+    };
+    expectViewport({0.f, 0.f, 1.f, 1.f});
+    game->handleEvent(resized(1000, 600));
+    expectViewport({0.2f, 0.f, 0.6f, 1.f});
+    EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(800.f, 800.f));
+    EXPECT_EQ(game->getWindow().getView().getCenter(), sf::Vector2f(400.f, 400.f));
+    game->handleEvent(resized(0, 600)); // minimised: kept as it was
+    expectViewport({0.2f, 0.f, 0.6f, 1.f});
+    game->handleEvent(resized(800, 1000));
+    expectViewport({0.f, 0.1f, 1.f, 0.8f});
+}
+
+TEST_F(GameTest, ThePicturesAtScaleOneAreFilteredOnlyWhileTheSceneIsScaled) {
+    const char* const atScaleOne[] = {"background", "ground_tile", "finish"};
+    const char* const scaledDown[] = {"wendlock", "wendlock_jump", "wendlock_attack",
+                                      "bag_0",    "bag_10",        "monster"};
+    const auto expectFiltering = [&](int atScaleOneFilter) {
+        for (const char* key : atScaleOne) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(minifyingFilter(AssetManager::getTexture(key)), atScaleOneFilter);
+        }
+        for (const char* key : scaledDown) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(minifyingFilter(AssetManager::getTexture(key)), GL_LINEAR_MIPMAP_LINEAR);
+        }
+    };
+    frame(ms(12.f));
+    expectFiltering(GL_NEAREST);
+    game->handleEvent(resized(1000, 600));
+    frame(ms(0.f));
+    expectFiltering(GL_LINEAR_MIPMAP_LINEAR);
+    game->handleEvent(resized(800, 1000)); // bars above and below, but one scene pixel per pixel
+    frame(ms(0.f));
+    expectFiltering(GL_NEAREST);
+    game->handleEvent(resized(400, 400));
+    frame(ms(0.f));
+    expectFiltering(GL_LINEAR_MIPMAP_LINEAR);
+}
+
 TEST(TickEntities, EachTickGetsItsOwnCopyInListOrder) {
     std::vector<std::string> order;
     struct Shrinking : TestEntity {
@@ -126,7 +208,7 @@ TEST_F(GameTest, CloseAndEscapeEndTheLoopAfterTheFrameCompletes) {
     sf::Event resized;
     resized.type = sf::Event::Resized;
     resized.size = {1000, 600};
-    game->handleEvent(resized); // ignored like every other event
+    game->handleEvent(resized); // fits the scene in, closes nothing
     sf::Event otherKey;
     otherKey.type = sf::Event::KeyPressed;
     otherKey.key.code = sf::Keyboard::Right;

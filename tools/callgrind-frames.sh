@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Instructions per frame of the game against the bare-library baseline, counted by callgrind:
-# the CPU-time comparison of tools/bench-frames.sh without the machine's load in it. Mesa
-# renders in the program's own thread (LP_NUM_THREADS=0), so the drawing is counted too; only
-# the frame function of each program is counted, in that thread, so the music's threads (whose
-# work grows with the wall time a slow frame takes) stay out.
+# Instructions per frame of the game against the bare-library baseline, without filtering and
+# with the game's own, counted by callgrind: the CPU-time comparison of tools/bench-frames.sh
+# without the machine's load in it. Mesa renders in the program's own thread (LP_NUM_THREADS=0),
+# so the drawing is counted too; only the frame function of each program is counted, in that
+# thread, so the music's threads (whose work grows with the wall time a slow frame takes) stay
+# out.
 # Each program runs UNCOUNTED frames first (start-up, the shader compiles, the hero landing)
 # and then FRAMES counted ones; 120 frames are one lap of the benchmarks' key script.
 #
-#   bash tools/callgrind-frames.sh [FRAMES [UNCOUNTED]]     (default 120 after 120; ~5 min)
+#   bash tools/callgrind-frames.sh [FRAMES [UNCOUNTED]]     (default 120 after 120; ~8 min)
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 frames="${1:-120}"
 uncounted="${2:-120}"
@@ -17,13 +18,14 @@ uncounted="${2:-120}"
 }
 export LP_NUM_THREADS=0
 
-count() { # count PROGRAM: instructions per counted frame
-    local out="$bench_tmp/$1.callgrind"
+count() { # count NAME PROGRAM [ARGS...]: instructions per counted frame
+    local name="$1" out="$bench_tmp/$1.callgrind"
+    shift
     (cd "$run_dir" && timeout 1800 valgrind --tool=callgrind --instr-atstart=no \
         --toggle-collect='*countedFrame*' --callgrind-out-file="$out" "$bench/trudgemoor_$1" \
-        --frames $((frames + uncounted)) --uncounted-frames "$uncounted") \
-        >"$bench_tmp/$1.log" 2>&1 || {
-        cat "$bench_tmp/$1.log" >&2
+        "${@:2}" --frames $((frames + uncounted)) --uncounted-frames "$uncounted") \
+        >"$bench_tmp/$name.log" 2>&1 || {
+        cat "$bench_tmp/$name.log" >&2
         exit 1
     }
     # totals, not summary: the summary restarts at the zeroing when counting begins
@@ -32,8 +34,10 @@ count() { # count PROGRAM: instructions per counted frame
 
 machine_line
 echo "resources: $res_from; $frames frames counted after $uncounted"
-baseline="$(count baseline)"
-game="$(count frames)"
-awk -v b="$baseline" -v g="$game" 'BEGIN {
-    printf "instructions per frame: baseline %.0f, game %.0f, game/baseline %.4f\n", b, g, g / b
+unfiltered="$(count unfiltered baseline --filtering none)"
+baseline="$(count baseline baseline --filtering scaled)"
+game="$(count game frames)"
+awk -v u="$unfiltered" -v b="$baseline" -v g="$game" 'BEGIN {
+    printf "instructions per frame: baseline unfiltered %.0f, baseline with the game'"'"'s filtering %.0f, game %.0f\n", u, b, g
+    printf "game/unfiltered %.4f, game/filtered %.4f\n", g / u, g / b
 }'

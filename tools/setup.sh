@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, links the font in and builds the game.
 # Safe to run again: nothing is reinstalled when nothing is missing, and the build is incremental.
+#
+#   bash tools/setup.sh [TARGET...]     builds only those targets (default: everything)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRUDGEMOOR_BUILD:-$root/build}"
@@ -33,4 +35,6 @@ mkdir -p "$root/res/fonts"
 ln -sfn /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$root/res/fonts/quicksand.ttf"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TRUDGEMOOR_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

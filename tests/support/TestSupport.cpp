@@ -3,6 +3,8 @@
 #include "AssetManager.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <fstream>
 #include <random>
@@ -88,4 +90,13 @@ void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
 
 fs::path projectRoot() {
     return TRUDGEMOOR_SOURCE_DIR;
+}
+
+int minifyingFilter(const sf::Texture& texture) {
+    const sf::Context context; // textures are shared by every context SFML makes
+    sf::Texture::bind(&texture);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    sf::Texture::bind(nullptr);
+    return filter;
 }

@@ -3,6 +3,7 @@
 #include "Entity.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <filesystem>
 #include <string>
@@ -60,6 +61,10 @@ namespace colours {
 const sf::Color ground(0, 200, 0), background(0, 200, 255), hero(0, 0, 255), bag(255, 255, 0),
     monster(255, 0, 0), finish(255, 0, 255);
 }
+
+// How the renderer samples `texture` when it is drawn smaller than its size: GL_NEAREST or
+// GL_LINEAR for a plain or smooth texture without a mipmap, GL_*_MIPMAP_* with one.
+int minifyingFilter(const sf::Texture& texture);
 
 // An entity whose type name and world x a test sets.
 class TestEntity : public Entity {

@@ -1,0 +1,89 @@
+#include "SceneScale.hpp"
+#include "AssetManager.hpp"
+#include "Game.hpp"
+#include "TestSupport.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <gtest/gtest.h>
+
+TEST(SceneView, ShowsTheWholeSceneSquareCentredAndScaledToFit) {
+    const struct {
+        sf::Vector2u window;
+        sf::IntRect shown; // in window pixels
+        bool scaled;
+    } cases[] = {
+        {{800, 800}, {0, 0, 800, 800}, false},
+        {{1000, 600}, {200, 0, 600, 600}, true},
+        {{600, 1000}, {0, 200, 600, 600}, true},
+        {{800, 1000}, {0, 100, 800, 800}, false}, // bars, but one scene pixel per window pixel
+        {{1601, 900}, {351, 0, 900, 900}, true},  // an odd margin: the bars differ by a pixel
+        {{400, 400}, {0, 0, 400, 400}, true},
+        {{2000, 2000}, {0, 0, 2000, 2000}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << " x " << c.window.y);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(c.window.x, c.window.y));
+        const sf::View view = sceneView(c.window);
+        EXPECT_EQ(view.getSize(), sf::Vector2f(800.f, 800.f));
+        EXPECT_EQ(view.getCenter(), sf::Vector2f(400.f, 400.f));
+        EXPECT_EQ(target.getViewport(view), c.shown);
+        EXPECT_EQ(sceneScaled(c.window), c.scaled);
+    }
+}
+
+TEST(SetFiltered, SwitchesSmoothingAndTheMipmapOnAndOff) {
+    addPicture("strip", 64, 32);
+    sf::Texture& texture = AssetManager::getTexture("strip");
+    texture.setRepeated(true);
+    setFiltered(texture, true);
+    EXPECT_TRUE(texture.isSmooth());
+    EXPECT_EQ(minifyingFilter(texture), GL_LINEAR_MIPMAP_LINEAR);
+    setFiltered(texture, false);
+    EXPECT_FALSE(texture.isSmooth());
+    EXPECT_EQ(minifyingFilter(texture), GL_NEAREST); // not GL_NEAREST_MIPMAP_LINEAR
+    // The same picture, settings and place in the catalogue.
+    EXPECT_EQ(&AssetManager::getTexture("strip"), &texture);
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(64, 32));
+    EXPECT_TRUE(texture.isRepeated());
+    EXPECT_EQ(texture.copyToImage().getPixel(5, 5), sf::Color::White);
+    setFiltered(texture, true);
+    EXPECT_EQ(minifyingFilter(texture), GL_LINEAR_MIPMAP_LINEAR);
+}
+
+namespace {
+sf::Image rendered(const Game& game) {
+    sf::RenderTexture target;
+    target.create(sceneSize, sceneSize);
+    game.drawFrame(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+} // namespace
+
+// The real art, started from the project's folder: at 800 x 800 the backdrop, the ground strip
+// and the finish look the same plain as filtered, to the pixel.
+TEST(PicturesAtScaleOne, LookTheSamePlainAsFilteredInAnUnscaledScene) {
+    Game game;
+    KeyState right;
+    right.right = true;
+    for (int step = 0; step < 80; ++step)
+        game.updateStep({}, sf::Time::Zero); // landed
+    while (game.getPlayer().getX() < 1830)
+        game.updateStep(right, sf::Time::Zero); // the finish on screen, the strips shifted
+    game.frame(sf::milliseconds(12), sf::Time::Zero, [] { return KeyState(); }); // standing
+    ASSERT_EQ(minifyingFilter(AssetManager::getTexture("background")), GL_NEAREST);
+    const sf::Image plain = rendered(game);
+
+    for (const char* key : {"background", "ground_tile", "finish"})
+        setFiltered(AssetManager::getTexture(key), true); // as the catalogue loads them
+    const sf::Image filtered = rendered(game);
+    ASSERT_EQ(plain.getSize(), filtered.getSize());
+    int differing = 0;
+    for (unsigned y = 0; y < sceneSize; ++y)
+        for (unsigned x = 0; x < sceneSize; ++x)
+            differing += plain.getPixel(x, y) != filtered.getPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
