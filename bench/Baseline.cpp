@@ -15,6 +15,7 @@
 // Started from a folder holding res/, like the game.
 
 #include "Measure.hpp"
+#include "Scene.hpp" // the game's layout, and nothing else of the game's
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -87,17 +88,17 @@ sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1
     return result;
 }
 
-using Scene = std::array<const sf::Drawable*, 7>;
+using Layers = std::array<const sf::Drawable*, 7>;
 
 // One frame. Out of line, and named as in the frame harness: callgrind counts only this
 // function, in this thread (tools/callgrind-frames.sh), which leaves out the music's threads.
-[[gnu::noinline]] void countedFrame(sf::RenderWindow& window, const Scene& scene) {
+[[gnu::noinline]] void countedFrame(sf::RenderWindow& window, const Layers& layers) {
     sf::Event event;
     while (window.pollEvent(event))
         if (event.type == sf::Event::Closed)
             window.close();
     window.clear(sf::Color::Black);
-    for (const sf::Drawable* thing : scene)
+    for (const sf::Drawable* thing : layers)
         window.draw(*thing);
     window.display();
 }
@@ -119,8 +120,8 @@ int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames
     music.setLoop(true);
     music.play();
 
-    sf::RenderWindow window(sf::VideoMode(800, 800, 32), "Trudgemoor", sf::Style::Default,
-                            sf::ContextSettings());
+    sf::RenderWindow window(sf::VideoMode(scene::windowSize, scene::windowSize, 32), "Trudgemoor",
+                            sf::Style::Default, sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
     sf::Image icon;
     std::error_code noIcon;
@@ -141,21 +142,29 @@ int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames
     backdrop.setRepeated(true);
     const sf::Vector2u tile = groundTile.getSize();
     const sf::Vector2u back = backdrop.getSize();
-    sf::Sprite ground(groundTile,
-                      sf::IntRect(0, 0, static_cast<int>(tile.y) + 800, static_cast<int>(tile.y)));
-    ground.setPosition(0.f, static_cast<float>(850 - static_cast<int>(tile.y)));
+    const int tileHeight = static_cast<int>(tile.y);
+    sf::Sprite ground(
+        groundTile,
+        sf::IntRect(0, 0, tileHeight + static_cast<int>(scene::windowSize), tileHeight));
+    ground.setPosition(0.f, static_cast<float>(scene::groundBottom - tileHeight));
     sf::Sprite background(
         backdrop, sf::IntRect(0, 0, 2 * static_cast<int>(back.x), static_cast<int>(back.y)));
-    background.setPosition(0.f, static_cast<float>(87 - static_cast<int>(tile.y)));
-    const sf::Sprite monster = sprite("monster", {1000.f, 300.f}, 0.5f);
-    const sf::Sprite finish = sprite("finish", {2000.f, 145.f});
-    const sf::Sprite hero = sprite("wendlock", {50.f, 100.f}, 0.3f);
-    const sf::Sprite bag = sprite("bag_0", {38.f, 250.f}, 0.3f);
+    background.setPosition(0.f, static_cast<float>(scene::backdropTop - tileHeight));
+    // Where the world as built stands before its first step: the monster and the finish at their
+    // world x, the hero and the bag where they start.
+    const sf::Sprite monster = sprite(
+        "monster", {static_cast<float>(scene::monsterX), scene::monsterY}, scene::monsterScale);
+    const sf::Sprite finish =
+        sprite("finish", {static_cast<float>(scene::finishX), scene::finishY});
+    const sf::Vector2f heroAt(scene::heroX, scene::heroY);
+    const sf::Sprite hero = sprite("wendlock", heroAt, scene::heroScale);
+    const sf::Sprite bag =
+        sprite("bag_0", heroAt + sf::Vector2f(scene::bagDx, scene::bagDy), scene::heroScale);
 
     // In the game's order of layers: backdrop, monster, finish, hero, bag, ground, status line.
-    const Scene scene{&background, &monster, &finish, &hero, &bag, &ground, &status};
+    const Layers layers{&background, &monster, &finish, &hero, &bag, &ground, &status};
     for (int frame = 0; frame < frames; ++frame) {
-        countedFrame(window, scene);
+        countedFrame(window, layers);
         if (frame == 0)
             clock.firstFrameShown();
         counting.frameShown(frame, frames);

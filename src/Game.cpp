@@ -18,7 +18,6 @@
 #include <sstream>
 
 namespace {
-constexpr unsigned windowSize = sceneSize;
 constexpr float bannerTop = 170.f; // clear of the status line
 constexpr float bannerGap = 12.f;  // between two banners shown at once
 const char* const iconFile = "res/icon.png";
@@ -48,7 +47,7 @@ KeyState readKeyboard() {
 }
 
 bool updateDue(sf::Time sinceStep) {
-    return sinceStep.asMilliseconds() > stepGateMilliseconds;
+    return sinceStep.asMilliseconds() > longestWaitWithoutStepMs;
 }
 
 void applyControls(Player& player, const KeyState& keys, const EntityList& entities) {
@@ -71,7 +70,7 @@ void tickEntities(const EntityList& entities) {
 }
 
 std::string statusString(int leftSand, double leakage, sf::Time sinceStart) {
-    const double sand = static_cast<double>(leftSand) / 1000000.0 * 100.0;
+    const double sand = static_cast<double>(leftSand) / scene::fullBag * 100.0;
     const double health = 100.0 - leakage * 100.0;
     std::ostringstream out = classicStream();
     out << "Sand: " << sand << "%\nBag health: " << health
@@ -130,7 +129,7 @@ void Game::openWindow() {
     // while the window opens; the frame pacer takes over then, and the player need not read it.
     std::ostringstream report;
     std::streambuf* const errors = sf::err().rdbuf(report.rdbuf());
-    window.create(sf::VideoMode(windowSize, windowSize, 32), "Trudgemoor", sf::Style::Default,
+    window.create(sf::VideoMode(sceneSize, sceneSize, 32), "Trudgemoor", sf::Style::Default,
                   sf::ContextSettings());
     window.setVerticalSyncEnabled(true);
     sf::err().rdbuf(errors);
@@ -273,7 +272,7 @@ void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
 void Game::draw(sf::RenderTarget& target) const {
     drawLayers(target);
     target.draw(statusText);
-    sf::Vector2f bannerAt(windowSize / 2.f, bannerTop);
+    sf::Vector2f bannerAt(sceneSize / 2.f, bannerTop);
     finishBanner.draw(target, bannerAt);
     if (finishBanner.shown())
         bannerAt.y += finishBanner.height() + bannerGap;

@@ -30,8 +30,9 @@ struct KeyState {
 
 KeyState readKeyboard();
 
-// At least 12 whole ms between the end of one update step and the start of the next.
-constexpr int stepGateMilliseconds = 11;
+// The longest wait, in whole ms of the step clock, that still runs no update step: a step runs
+// once more than this has passed, so at least 12 ms lie between the end of one and the next.
+constexpr int longestWaitWithoutStepMs = 11;
 bool updateDue(sf::Time sinceStep);
 
 // The commands of one update step, in their order: walk, jump, attack.

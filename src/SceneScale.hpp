@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Scene.hpp"
+
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
-// The scene is laid out in 800 × 800 scene pixels whatever the window's size.
-constexpr unsigned sceneSize = 800;
+// The scene is laid out in scene pixels, the window's first size, whatever its size now.
+constexpr unsigned sceneSize = scene::windowSize;
 
 // Shows the whole scene in a window of `window` pixels: square, centred and scaled to fit, with
 // black bars on the long sides. A window with no area gets the plain view.

@@ -17,23 +17,38 @@ font=/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# hero and bag at scale 0.3, monster at 0.5
-$im "$tex/wendlock.png" -resize 30% "$tmp/hero.png"
-$im "$tex/bag_${BAG:-0}.png" -resize 30% "$tmp/bag.png"
-$im "$tex/monster.png" -resize 50% "$tmp/monster.png"
+# The layout is the game's own, read from src/Scene.hpp: `scene NAME` prints a constant's value.
+scene() { sed -n "s/^constexpr [a-z ]* $1 = \([-0-9.]*[0-9]\)\.*f*;.*/\1/p" "$root/src/Scene.hpp"; }
+percent() { awk -v s="$1" 'BEGIN { print s * 100 "%" }'; }
+add() { awk -v a="$1" -v b="$2" 'BEGIN { print int(a + b) }'; }
+size=$(scene windowSize)
+tile=$(/usr/bin/identify -format '%h' "$tex/ground_tile.png")
 
-# backdrop tiled from y -105, ground tiled from y 658 (drawn over everyone)
+# The hero and the bag at the hero's scale, the monster at its own.
+$im "$tex/wendlock.png" -resize "$(percent "$(scene heroScale)")" "$tmp/hero.png"
+$im "$tex/bag_${BAG:-0}.png" -resize "$(percent "$(scene heroScale)")" "$tmp/bag.png"
+$im "$tex/monster.png" -resize "$(percent "$(scene monsterScale)")" "$tmp/monster.png"
+
+# The strips: the backdrop from y backdropTop - tile, the ground from groundBottom - tile (drawn
+# over everyone).
 $im "$tex/background.png" "$tex/background.png" +append +repage "$tmp/bg.png"
 $im "$tex/ground_tile.png" "$tex/ground_tile.png" "$tex/ground_tile.png" \
     "$tex/ground_tile.png" "$tex/ground_tile.png" +append +repage "$tmp/ground.png"
 
-$im -size 800x800 xc:black \
-    "$tmp/bg.png" -geometry +0-105 -composite \
-    "$tex/finish.png" -geometry +560+145 -composite \
-    "${HERO:-$tmp/hero.png}" -geometry +50+407 -composite \
-    "$tmp/bag.png" -geometry +38+557 -composite \
+# A still with the hero 1440 px along, landed (his picture's top at y 407, as the game's fall
+# leaves it) and the monster come down to meet him.
+hero_y=407
+finish_x=$(($(scene finishX) - 1440))
+bag_x=$(add "$(scene heroX)" "$(scene bagDx)")
+bag_y=$(add "$hero_y" "$(scene bagDy)")
+geometry() { printf '%+d%+d' "$1" "$2"; }
+$im -size "${size}x${size}" xc:black \
+    "$tmp/bg.png" -geometry "$(geometry 0 $(($(scene backdropTop) - tile)))" -composite \
+    "$tex/finish.png" -geometry "$(geometry "$finish_x" "$(scene finishY)")" -composite \
+    "${HERO:-$tmp/hero.png}" -geometry "$(geometry "$(scene heroX)" "$hero_y")" -composite \
+    "$tmp/bag.png" -geometry "$(geometry "$bag_x" "$bag_y")" -composite \
     "$tmp/monster.png" -geometry +400+420 -composite \
-    "$tmp/ground.png" -geometry +0+658 -composite \
+    "$tmp/ground.png" -geometry "$(geometry 0 $(($(scene groundBottom) - tile)))" -composite \
     -font "$font" -pointsize 30 -fill black -interline-spacing 0 \
     -annotate +10+38 'Sand: 100%\nBag health: 100%\nTime: 0' \
     "$out"
