@@ -2,8 +2,6 @@
 #include "AssetManager.hpp"
 #include "TestSupport.hpp"
 
-#include <SFML/Graphics/RenderTexture.hpp>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,12 +29,7 @@ class EffectsTest : public ::testing::Test {
     }
 
     sf::Image render(const std::function<void(sf::RenderTarget&)>& draw) {
-        sf::RenderTexture target;
-        target.create(300, 300);
-        target.clear(black);
-        draw(target);
-        target.display();
-        return target.getTexture().copyToImage();
+        return rendered(draw, 300, black);
     }
     sf::Color bagAt(sf::Time now, unsigned x = 150, unsigned y = 150) {
         return render([&](sf::RenderTarget& t) { effects.drawBag(t, picture, now); })

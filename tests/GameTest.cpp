@@ -3,7 +3,6 @@
 #include "TestSupport.hpp"
 #include "globals.hpp"
 
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -51,22 +50,13 @@ sf::Color pixel(const sf::Image& image, unsigned x, unsigned y) {
 }
 
 sf::Image render(const Game& game) {
-    sf::RenderTexture target;
-    target.create(800, 800);
-    target.clear(sf::Color::Black);
-    game.draw(target);
-    target.display();
-    return target.getTexture().copyToImage();
+    return rendered([&](sf::RenderTarget& target) { game.draw(target); });
 }
 
 // What a frame of the game shows, as its window would.
 sf::Image renderFrame(const Game& game) {
-    sf::RenderTexture target;
-    target.create(800, 800);
-    target.clear(sf::Color::White);
-    game.drawFrame(target);
-    target.display();
-    return target.getTexture().copyToImage();
+    return rendered([&](sf::RenderTarget& target) { game.drawFrame(target); }, 800,
+                    sf::Color::White);
 }
 
 bool allBlack(const sf::Image& image) {

@@ -54,12 +54,9 @@ TEST(SetFiltered, SwitchesSmoothingAndTheMipmapOnAndOff) {
 }
 
 namespace {
-sf::Image rendered(const Game& game) {
-    sf::RenderTexture target;
-    target.create(sceneSize, sceneSize);
-    game.drawFrame(target);
-    target.display();
-    return target.getTexture().copyToImage();
+sf::Image frameOf(const Game& game) {
+    // drawFrame clears the target itself.
+    return rendered([&](sf::RenderTarget& target) { game.drawFrame(target); }, sceneSize);
 }
 } // namespace
 
@@ -75,11 +72,11 @@ TEST(PicturesAtScaleOne, LookTheSamePlainAsFilteredInAnUnscaledScene) {
         game.updateStep(right, sf::Time::Zero); // the finish on screen, the strips shifted
     game.frame(sf::milliseconds(12), sf::Time::Zero, [] { return KeyState(); }); // standing
     ASSERT_EQ(minifyingFilter(AssetManager::getTexture("background")), GL_NEAREST);
-    const sf::Image plain = rendered(game);
+    const sf::Image plain = frameOf(game);
 
     for (const char* key : {"background", "ground_tile", "finish"})
         setFiltered(AssetManager::getTexture(key), true); // as the catalogue loads them
-    const sf::Image filtered = rendered(game);
+    const sf::Image filtered = frameOf(game);
     ASSERT_EQ(plain.getSize(), filtered.getSize());
     int differing = 0;
     for (unsigned y = 0; y < sceneSize; ++y)

@@ -1,9 +1,8 @@
 #include "Game.hpp"
 #include "Monster.hpp"
+#include "TestSupport.hpp"
 #include "WorldEvents.hpp"
 #include "globals.hpp"
-
-#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <gtest/gtest.h>
 
@@ -97,12 +96,7 @@ class CountedRun : public WorldRun {
     // What the window shows at `now` on the game clock, with no update step in between.
     sf::Image pictureAt(sf::Time now) {
         game.frame(sf::Time::Zero, now, [] { return KeyState(); });
-        sf::RenderTexture target;
-        target.create(800, 800);
-        target.clear(sf::Color::Black);
-        game.draw(target);
-        target.display();
-        return target.getTexture().copyToImage();
+        return rendered([&](sf::RenderTarget& target) { game.draw(target); });
     }
     sf::Time lastStep() const { return gameTime - sf::milliseconds(16); }
 

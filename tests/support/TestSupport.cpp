@@ -1,5 +1,7 @@
 #include "TestSupport.hpp"
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include "AssetManager.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -99,4 +101,14 @@ int minifyingFilter(const sf::Texture& texture) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
     sf::Texture::bind(nullptr);
     return filter;
+}
+
+sf::Image rendered(const std::function<void(sf::RenderTarget&)>& draw, unsigned size,
+                   sf::Color background) {
+    sf::RenderTexture target;
+    target.create(size, size);
+    target.clear(background);
+    draw(target);
+    target.display();
+    return target.getTexture().copyToImage();
 }

@@ -3,9 +3,12 @@
 #include "Entity.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // A folder of its own for one test, removed at the end.
@@ -33,6 +36,10 @@ class WorkingDirectory {
   private:
     std::filesystem::path previous;
 };
+
+// What `draw` puts on an off-screen target of that size, cleared to `background` first.
+sf::Image rendered(const std::function<void(sf::RenderTarget&)>& draw, unsigned size = 800,
+                   sf::Color background = sf::Color::Black);
 
 // Writes a plain-coloured PNG of the given size.
 void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
