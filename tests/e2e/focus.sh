@@ -7,14 +7,7 @@ e2e_begin "$1"
 
 start_game "$PWD"
 id="$(wait_window)"
-xmessage -geometry 200x80+1060+20 "elsewhere" 2>/dev/null &
-other_pid=$!
-trap 'kill "$other_pid" 2>/dev/null || true; cleanup' EXIT
-other=""
-for ((i = 0; i < 100 && ${#other} == 0; i++)); do
-    other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1 || true)"
-    sleep 0.1
-done
+open_other_window 200x80+1060+20
 [[ -n "$other" ]] || fail "no second window"
 sleep 1 # landed
 

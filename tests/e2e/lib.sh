@@ -16,6 +16,7 @@ e2e_begin() {
 }
 
 cleanup() {
+    if [[ -n "$other_pid" ]]; then kill "$other_pid" 2>/dev/null || true; fi
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill -9 "$game_pid" 2>/dev/null || true
     fi
@@ -74,6 +75,20 @@ build_package() {
     local debs=("$2"/*.deb)
     ((${#debs[@]} == 1)) && [[ -f "${debs[0]}" ]] || fail "not one package: ${debs[*]}"
     deb="${debs[0]}"
+}
+
+# open_other_window GEOMETRY: a second window (an xmessage) to take the focus from the game's;
+# sets `other` to its id, left empty if none shows within 10 s. It goes at exit.
+other=""
+other_pid=""
+open_other_window() {
+    xmessage -geometry "$1" "elsewhere" 2>/dev/null &
+    other_pid=$!
+    local i
+    for ((i = 0; i < 100 && ${#other} == 0; i++)); do
+        other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1 || true)"
+        sleep 0.1
+    done
 }
 
 # start_game DIR [PROGRAM]: the game (or PROGRAM) with DIR as its working directory, its stderr

@@ -33,14 +33,7 @@ stopped() {
 
 start_game "$PWD"
 id="$(wait_window)"
-xmessage -geometry 200x80+900+50 "elsewhere" 2>/dev/null &
-other_pid=$!
-trap 'kill "$other_pid" 2>/dev/null || true; cleanup' EXIT
-other=""
-for ((i = 0; i < 50 && ${#other} == 0; i++)); do
-    other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1 || true)"
-    sleep 0.1
-done
+open_other_window 200x80+900+50
 xdotool windowfocus "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
 
