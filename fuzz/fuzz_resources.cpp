@@ -4,6 +4,7 @@
 // then smoothed and mipmapped, a sound buffer filled), a font then draws the status line's
 // characters, and the music is opened for streaming behind the shell's check.
 #include "AssetManager.hpp"
+#include "SceneScale.hpp"
 #include "SoundCheck.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0]) {
     case 'T':
         AssetManager::addTextures(written("input.png", file, fileSize));
+        setFiltered(AssetManager::getTexture("input"), true); // as the shell does for the hero
         break;
     case 'F':
         // A new entry each time: a font that fails keeps what the last one loaded.

@@ -18,15 +18,11 @@ fs::path textureFolder = "res/textures";
 fs::path fontFolder = "res/fonts";
 fs::path soundFolder = "res/audio/sounds";
 
-// Smooth filtering and mipmaps keep the pictures clean at the 0.3 and 0.5 scales they are drawn at.
-// A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
+// Loaded plain: how a picture is filtered depends on how it is drawn, which is the shell's to
+// know. A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
 // handed to it (see pictureFileSafe).
 bool loadTexture(sf::Texture& texture, const std::string& file) {
-    if (!pictureFileSafe(file) || !texture.loadFromFile(file, sf::IntRect()))
-        return false;
-    texture.setSmooth(true);
-    texture.generateMipmap();
-    return true;
+    return pictureFileSafe(file) && texture.loadFromFile(file, sf::IntRect());
 }
 bool loadFont(sf::Font& font, const std::string& file) {
     return resourceFileOpenable(file) && font.loadFromFile(file);

@@ -14,6 +14,8 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <locale>
 #include <sstream>
 
@@ -22,8 +24,13 @@ constexpr float bannerTop = 170.f; // clear of the status line
 constexpr float bannerGap = 12.f;  // between two banners shown at once
 const char* const iconFile = "res/icon.png";
 // Drawn at scale 1 at whole-pixel places: filtered only while the scene is scaled. Every other
-// picture is drawn scaled down and keeps the catalogue's smoothing and mipmaps.
+// picture is drawn scaled down, always smooth with mipmaps (see filterScaledPictures).
 const char* const picturesAtScaleOne[] = {"background", "ground_tile", "finish"};
+
+bool drawnAtScaleOne(const std::string& key) {
+    return std::find(std::begin(picturesAtScaleOne), std::end(picturesAtScaleOne), key) !=
+           std::end(picturesAtScaleOne);
+}
 
 // The classic locale whatever the user's is: a point for decimals and no digit grouping.
 std::ostringstream classicStream() {
@@ -103,6 +110,7 @@ bool setWindowIcon(sf::Window& window, const std::string& file) {
 
 Game::Game() {
     loadResources(); // stops here, before the window, without every picture and the font
+    filterScaledPictures();
     startMusic();
     openWindow();
     stepClock.restart();
@@ -231,13 +239,21 @@ void Game::fitScene(sf::Vector2u size) {
     sceneIsScaled = sceneScaled(size);
 }
 
+// The hero at 0.3, the bag at 0.3 and the monster at 0.5 would shimmer unfiltered. Made before
+// the window opens, on SFML's shared context, where Mesa's mipmaps cost least (see below).
+void Game::filterScaledPictures() {
+    for (const std::string& key : neededPictureKeys())
+        if (!drawnAtScaleOne(key))
+            setFiltered(AssetManager::getTexture(key), true);
+}
+
 // Filtering costs the renderer most in the backdrop's fill, and changes no pixel of a picture
 // drawn at scale 1 in an unscaled scene; so those are filtered only while the scene is scaled.
 void Game::filterForScale() {
     if (picturesFiltered == sceneIsScaled)
         return;
     // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
-    // already while the catalogue loaded: the first mipmap made on the window's costs 170 ms.
+    // already at start (filterScaledPictures): the first mipmap made on the window's costs 170 ms.
     // The next clear takes the window's context back.
     window.setActive(false);
     for (const char* key : picturesAtScaleOne)

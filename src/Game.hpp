@@ -99,6 +99,7 @@ class Game {
     // whole desktop's, and keys typed into another window are not the game's.
     KeyState liveKeys() const;
     void fitScene(sf::Vector2u size);
+    void filterScaledPictures();
     void filterForScale();
     void showFinish(sf::Time sinceStart);
     void giveFeedback(const WorldState& before, sf::Time sinceStart);
@@ -108,8 +109,9 @@ class Game {
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
     bool sceneIsScaled = false;
-    std::optional<bool> picturesFiltered; // how the shell last set the pictures drawn at scale 1
-    bool worldPlaced = false;             // by the first update step
+    bool picturesFiltered =
+        false;                // the pictures drawn at scale 1, as the catalogue loads them: plain
+    bool worldPlaced = false; // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;
     sf::Text statusText;

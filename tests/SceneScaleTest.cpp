@@ -75,7 +75,7 @@ TEST(PicturesAtScaleOne, LookTheSamePlainAsFilteredInAnUnscaledScene) {
     const sf::Image plain = frameOf(game);
 
     for (const char* key : {"background", "ground_tile", "finish"})
-        setFiltered(AssetManager::getTexture(key), true); // as the catalogue loads them
+        setFiltered(AssetManager::getTexture(key), true); // as a scaled scene has them
     const sf::Image filtered = frameOf(game);
     ASSERT_EQ(plain.getSize(), filtered.getSize());
     int differing = 0;
