@@ -17,8 +17,8 @@ font=/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The layout is the game's own, read from src/Scene.hpp: `scene NAME` prints a constant's value.
-scene() { sed -n "s/^constexpr [a-z ]* $1 = \([-0-9.]*[0-9]\)\.*f*;.*/\1/p" "$root/src/Scene.hpp"; }
+# The layout is the game's own, read from src/world/Scene.hpp: `scene NAME` prints a constant's value.
+scene() { sed -n "s/^constexpr [a-z ]* $1 = \([-0-9.]*[0-9]\)\.*f*;.*/\1/p" "$root/src/world/Scene.hpp"; }
 percent() { awk -v s="$1" 'BEGIN { print s * 100 "%" }'; }
 add() { awk -v a="$1" -v b="$2" 'BEGIN { print int(a + b) }'; }
 size=$(scene windowSize)
