@@ -4,7 +4,7 @@
 // then smoothed and mipmapped, a sound buffer filled), a font then draws the status line's
 // characters, and the music is opened for streaming behind the shell's check.
 #include "AssetManager.hpp"
-#include "SceneScale.hpp"
+#include "PictureFiltering.hpp"
 #include "SoundCheck.hpp"
 
 #include <SFML/Audio/Music.hpp>

@@ -12,7 +12,7 @@ int main() {
         // Before the Game too: its music is the first sound object, and SFML would open the
         // device for it out loud.
         const bool sound = openAudioDevice();
-        Game game;
+        Game game(sound);
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
         game.run();

@@ -1,4 +1,5 @@
 #include "SceneScale.hpp"
+#include "PictureFiltering.hpp"
 #include "AssetManager.hpp"
 #include "Game.hpp"
 #include "TestSupport.hpp"

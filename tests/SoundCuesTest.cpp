@@ -43,7 +43,7 @@ TEST(SoundCues, AMissingOrEmptySoundIsASilentCueAndNothingElse) {
     TempDir dir;
     fillSomeSounds(dir);
     sf::Music music;
-    SoundCues cues(music);
+    SoundCues cues(music, openAudioDevice());
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(cues.play(everything));
     EXPECT_NO_THROW(cues.play(everything));
@@ -61,7 +61,7 @@ TEST(SoundCues, SoundsOverlapAndTheOldestGivesWayWhenAllVoicesAreBusy) {
     TempDir dir;
     fillSomeSounds(dir);
     sf::Music music;
-    SoundCues cues(music);
+    SoundCues cues(music, openAudioDevice());
     EXPECT_LT(music.getVolume(), 100.f); // under the effects
     cues.play({WorldEvent::Footfall});
     cues.play({WorldEvent::Blow});
@@ -84,7 +84,7 @@ TEST(SoundCues, WithoutAnAudioDeviceEveryCueIsSilentAndSaysNothing) {
 
     testing::internal::CaptureStderr();
     {
-        SoundCues cues(music);
+        SoundCues cues(music, openAudioDevice());
         for (int i = 0; i < 20; ++i)
             cues.play(everything);
         EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 0);

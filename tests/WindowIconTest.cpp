@@ -1,4 +1,5 @@
 #include "Game.hpp"
+#include "WindowIcon.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>

@@ -44,6 +44,21 @@ while [ $i -le 10 ]; do
     i=$((i + 1))
 done
 
+# Every picture the game looks up, as src/assets/ResourceNames.hpp names them, is made here.
+table="$root/src/assets/ResourceNames.hpp"
+keys=$(sed -n '/^namespace pictures/,/^}/s/^constexpr const char\* [A-Za-z]* = "\([a-z_]*\)";.*/\1/p' "$table")
+stages=$(sed -n 's/^constexpr int bagStages = \([0-9]*\);.*/\1/p' "$table")
+prefix=$(echo "$keys" | grep '_$')
+keys=$(echo "$keys" | grep -v '_$')
+i=0
+while [ $i -lt "$stages" ]; do
+    keys="$keys $prefix$i"
+    i=$((i + 1))
+done
+for key in $keys; do
+    [ -s "$out/$key.png" ] || { echo "make-art: no picture made for $key" >&2; exit 1; }
+done
+
 # The window icon sits outside res/textures, which the game loads whole as textures. 128 px is
 # plenty for a title bar or a task switcher; the menu's icons are rendered by the build.
 rsvg-convert -w 128 -h 128 "$art/icon.svg" -o "$root/res/icon.png"

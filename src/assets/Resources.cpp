@@ -9,11 +9,9 @@
 
 namespace fs = std::filesystem;
 
-const char* const statusFontKey = "quicksand";
-
 namespace {
-const fs::path resFolder = "res";
-const fs::path soundFolder = "res/audio/sounds";
+const fs::path resFolder = resources::folder;
+const fs::path soundFolder = resources::soundsFolder;
 
 // A kind of file the game needs, where it lives and what its file is called in a message.
 struct Kind {
@@ -21,8 +19,8 @@ struct Kind {
     const char* extension; // the one a message suggests; any the library reads will do
     const char* what;
 };
-const Kind pictures{"res/textures", ".png", "picture"};
-const Kind fonts{"res/fonts", ".ttf", "font"};
+const Kind pictureFiles{resources::picturesFolder, ".png", "picture"};
+const Kind fontFiles{resources::fontsFolder, ".ttf", "font"};
 
 bool usable(const sf::Texture& texture) {
     return texture.getSize().x > 0 && texture.getSize().y > 0;
@@ -109,8 +107,8 @@ template <typename Add> void fillOrStop(Add add, const fs::path& folder) {
 // One part per needed file (or missing folder) that gave nothing, in the order of the lookups.
 std::vector<std::string> neededAssetProblems() {
     std::vector<std::string> problems;
-    addProblems(problems, AssetManager::textures, pictures, neededPictureKeys());
-    addProblems(problems, AssetManager::fonts, fonts, std::vector<std::string>{statusFontKey});
+    addProblems(problems, AssetManager::textures, pictureFiles, neededPictureKeys());
+    addProblems(problems, AssetManager::fonts, fontFiles, std::vector<std::string>{statusFontKey});
     return problems;
 }
 
@@ -133,17 +131,18 @@ void requireNeededAssets() {
 // As the entities look them up: the Player its three pictures and the bag's (one per 10 % leaked,
 // up to 100 %), the Ground, the Background, the Monster and the Finish one each.
 std::vector<std::string> neededPictureKeys() {
-    std::vector<std::string> keys{"wendlock", "wendlock_jump", "wendlock_attack"};
-    for (int stage = 0; stage <= 10; ++stage)
-        keys.push_back("bag_" + std::to_string(stage));
-    for (const char* key : {"ground_tile", "background", "monster", "finish"})
+    std::vector<std::string> keys{pictures::hero, pictures::heroJumping, pictures::heroAttacking};
+    for (int stage = 0; stage < pictures::bagStages; ++stage)
+        keys.push_back(pictures::bag(stage));
+    for (const char* key :
+         {pictures::groundTile, pictures::background, pictures::monster, pictures::finish})
         keys.push_back(key);
     return keys;
 }
 
 void loadResources() {
-    fillOrStop(AssetManager::addTextures, pictures.folder);
-    fillOrStop(AssetManager::addFonts, fonts.folder);
+    fillOrStop(AssetManager::addTextures, pictureFiles.folder);
+    fillOrStop(AssetManager::addFonts, fontFiles.folder);
     try {
         AssetManager::addSounds(soundFolder);
     } catch (const fs::filesystem_error&) {

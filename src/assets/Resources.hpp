@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResourceNames.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,9 +11,6 @@ class StartupError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
-
-// The font of the status line and the finish banner.
-extern const char* const statusFontKey;
 
 // Every picture key the world will ever look up, the bag's eleven leak stages included.
 std::vector<std::string> neededPictureKeys();

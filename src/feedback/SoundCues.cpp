@@ -1,11 +1,10 @@
 #include "SoundCues.hpp"
 
 #include "AssetManager.hpp"
-#include "AudioDevice.hpp"
 
-SoundCues::SoundCues(sf::Music& music) {
+SoundCues::SoundCues(sf::Music& music, bool soundDevice) {
     // Without a device every OpenAL call would print a complaint on stderr, each time.
-    if (!openAudioDevice())
+    if (!soundDevice)
         return;
     music.setVolume(musicVolume);
     voices.resize(voiceCount);

@@ -13,8 +13,9 @@
 // no audio device, leaves that cue silent.
 class SoundCues {
   public:
-    // Sets the music a little under the effects, so that they read over it.
-    explicit SoundCues(sf::Music& music);
+    // Sets the music a little under the effects, so that they read over it. Without a sound
+    // device (`soundDevice` false) every cue is silent.
+    SoundCues(sf::Music& music, bool soundDevice);
 
     void play(const WorldEvents& events);
 

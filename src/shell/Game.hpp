@@ -2,50 +2,33 @@
 
 #include "Background.hpp"
 #include "Banner.hpp"
+#include "Controls.hpp"
 #include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
 #include "Ground.hpp"
 #include "Monster.hpp"
+#include "PictureFiltering.hpp"
 #include "Player.hpp"
 #include "SoundCues.hpp"
+#include "StatusLine.hpp"
 #include "WorldEvents.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-// The four keys the game reads, as held at one moment.
-struct KeyState {
-    bool right = false;
-    bool left = false;
-    bool jump = false;   // Z
-    bool attack = false; // X
-};
-
-KeyState readKeyboard();
-
 // The longest wait, in whole ms of the step clock, that still runs no update step: a step runs
 // once more than this has passed, so at least 12 ms lie between the end of one and the next.
 constexpr int longestWaitWithoutStepMs = 11;
 bool updateDue(sf::Time sinceStep);
 
-// The commands of one update step, in their order: walk, jump, attack.
-void applyControls(Player& player, const KeyState& keys, const EntityList& entities);
 // Every entity ticks in list order, each with a copy of its own.
 void tickEntities(const EntityList& entities);
-std::string statusString(int leftSand, double leakage, sf::Time sinceStart);
-std::string finishString(sf::Time sinceStart);
-
-// Gives the window the picture in `file` as its icon. Without a readable picture the window keeps
-// the desktop's default icon and nothing is printed: the game plays the same. Returns whether
-// the icon was set.
-bool setWindowIcon(sf::Window& window, const std::string& file);
 
 // The game shell: owns the window, the music, the clocks, the status line and the world.
 // Members are declared in the order of start-up, so they go in the reverse order at the end.
@@ -53,6 +36,8 @@ class Game {
   public:
     // Fills the catalogue from res/ under the working directory, starts the music, opens the
     // window and builds the world. Throws when a picture or font the game needs is missing.
+    // `soundDevice`: whether the platform has a device to play on (openAudioDevice), asked once.
+    explicit Game(bool soundDevice);
     Game();
 
     // The frame loop with the live keyboard and the real clocks, until the window closes. Where
@@ -74,7 +59,7 @@ class Game {
     sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
     const EntityList& getEntities() const { return entities; }
     Player& getPlayer() { return world->player; }
-    const sf::Text& getStatusText() const { return statusText; }
+    const sf::Text& getStatusText() const { return statusLine.getText(); }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
     const SoundCues& getSoundCues() const { return cues; }
     const Effects& getEffects() const { return effects; }
@@ -90,35 +75,31 @@ class Game {
         Background background;
     };
 
-    void startMusic();
     void openWindow();
-    void setUpStatusText();
+    void setUpTexts();
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
+    void drawTexts(sf::RenderTarget& target) const;
     // The keyboard as held now, but only while the window has focus: the live key state is the
     // whole desktop's, and keys typed into another window are not the game's.
     KeyState liveKeys() const;
     void fitScene(sf::Vector2u size);
-    void filterScaledPictures();
-    void filterForScale();
-    void showFinish(sf::Time sinceStart);
     void giveFeedback(const WorldState& before, sf::Time sinceStart);
 
+    bool soundDevice;
     sf::Music music;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
-    bool sceneIsScaled = false;
-    bool picturesFiltered =
-        false;                // the pictures drawn at scale 1, as the catalogue loads them: plain
+    PictureFiltering filtering;
     bool worldPlaced = false; // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;
-    sf::Text statusText;
+    StatusLine statusLine;
     Banner finishBanner;
     EntityList entities;
     std::optional<World> world;
-    SoundCues cues{music};
+    SoundCues cues{music, soundDevice};
     Effects effects;
     sf::Time frameTime; // the game clock's reading handed to this frame, for the effects
 };

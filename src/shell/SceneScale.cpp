@@ -12,20 +12,3 @@ sf::View sceneView(sf::Vector2u window) {
     view.setViewport(sf::FloatRect((1.f - width) / 2.f, (1.f - height) / 2.f, width, height));
     return view;
 }
-
-bool sceneScaled(sf::Vector2u window) {
-    return std::min(window.x, window.y) != sceneSize;
-}
-
-void setFiltered(sf::Texture& texture, bool filtered) {
-    if (filtered) {
-        texture.setSmooth(true);
-        texture.generateMipmap();
-        return;
-    }
-    // SFML cannot drop a mipmap it has made, and with one the texture is still sampled through
-    // it; a copy has the same pixels and settings but no mipmap.
-    sf::Texture plain(texture);
-    texture.swap(plain);
-    texture.setSmooth(false);
-}

@@ -1,10 +1,11 @@
 #include "Background.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
 
-Background::Background() : texture(&AssetManager::getTexture("background")) {
+Background::Background() : texture(&AssetManager::getTexture(pictures::background)) {
     texture->setRepeated(true);
     sprite.setTexture(*texture, false);
     const sf::Vector2u size = texture->getSize();

@@ -1,10 +1,11 @@
 #include "Finish.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 #include "Scene.hpp"
 
 Finish::Finish() {
-    sprite.setTexture(AssetManager::getTexture("finish"), false);
+    sprite.setTexture(AssetManager::getTexture(pictures::finish), false);
     x = scene::finishX;
     // Already where the first tick puts it for a Player at x 0: the Player tests its touch
     // before the Finish has ticked once, and must not find the finish at its own feet.

@@ -1,10 +1,11 @@
 #include "Ground.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
 
-Ground::Ground() : texture(&AssetManager::getTexture("ground_tile")) {
+Ground::Ground() : texture(&AssetManager::getTexture(pictures::groundTile)) {
     texture->setRepeated(true);
     sprite.setTexture(*texture, false);
     const int height = static_cast<int>(texture->getSize().y);

@@ -1,6 +1,7 @@
 #include "Monster.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 #include "Player.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
@@ -9,7 +10,7 @@
 
 Monster::Monster() : health(5) {
     x = scene::monsterX;
-    sprite.setTexture(AssetManager::getTexture("monster"), false);
+    sprite.setTexture(AssetManager::getTexture(pictures::monster), false);
     sprite.move(0.f, scene::monsterY);
     sprite.setScale(scene::monsterScale, scene::monsterScale);
 }

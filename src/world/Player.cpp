@@ -1,6 +1,7 @@
 #include "Player.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 #include "Monster.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
@@ -21,10 +22,10 @@ constexpr float wobbleDegrees = 5.f;
 Player::Player()
     : finishFlag(nullptr), moveDirection(Idle), jumpCounter(0), attackCounter(0), walkCounter(0) {
     x = 0;
-    sprite.setTexture(AssetManager::getTexture("wendlock"), false);
+    sprite.setTexture(AssetManager::getTexture(pictures::hero), false);
     sprite.setScale(scene::heroScale, scene::heroScale);
     sprite.setPosition(scene::heroX, scene::heroY);
-    bagSprite.setTexture(AssetManager::getTexture("bag_0"), false);
+    bagSprite.setTexture(AssetManager::getTexture(pictures::bag(0)), false);
     bagSprite.setScale(scene::heroScale, scene::heroScale);
     leftSand = scene::fullBag;
     leakage = 0.0;
@@ -135,9 +136,9 @@ void Player::turn(float degrees) {
 }
 
 void Player::pickPicture(bool air) {
-    const sf::Texture& jumping = AssetManager::getTexture("wendlock_jump");
-    const sf::Texture& standing = AssetManager::getTexture("wendlock");
-    const sf::Texture& attacking = AssetManager::getTexture("wendlock_attack");
+    const sf::Texture& jumping = AssetManager::getTexture(pictures::heroJumping);
+    const sf::Texture& standing = AssetManager::getTexture(pictures::hero);
+    const sf::Texture& attacking = AssetManager::getTexture(pictures::heroAttacking);
     if (attackCounter > 0)
         sprite.setTexture(attacking, false);
     else if (air || jumpCounter > 0) {
@@ -151,7 +152,7 @@ void Player::pickPicture(bool air) {
 void Player::pickBagPicture() {
     const int percent = static_cast<int>(100.0 * leakage);
     if (percent >= 1 && percent <= 100)
-        bagSprite.setTexture(AssetManager::getTexture("bag_" + std::to_string(percent / 10)),
+        bagSprite.setTexture(AssetManager::getTexture(pictures::bag(percent / 10)),
                              false);
 }
 

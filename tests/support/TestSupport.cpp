@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/OpenGL.hpp>
@@ -61,33 +62,32 @@ void addPicture(const std::string& key, unsigned width, unsigned height, sf::Col
 }
 
 void addWorldPictures() {
-    addPicture("ground_tile", 192, 192, sf::Color::Green);
-    addPicture("background", 1024, 800, sf::Color::Cyan);
-    addPicture("wendlock", 520, 960, sf::Color::Blue);
-    addPicture("wendlock_jump", 520, 960, sf::Color::Blue);
-    addPicture("wendlock_attack", 520, 960, sf::Color::Blue);
-    for (int stage = 0; stage <= 10; ++stage)
-        addPicture("bag_" + std::to_string(stage), 240, 240, sf::Color::Yellow);
-    addPicture("monster", 200, 200, sf::Color::Red);
-    addPicture("finish", 240, 550, sf::Color::Magenta);
+    addPicture(pictures::groundTile, 192, 192, sf::Color::Green);
+    addPicture(pictures::background, 1024, 800, sf::Color::Cyan);
+    for (const char* key : {pictures::hero, pictures::heroJumping, pictures::heroAttacking})
+        addPicture(key, 520, 960, sf::Color::Blue);
+    for (int stage = 0; stage < pictures::bagStages; ++stage)
+        addPicture(pictures::bag(stage), 240, 240, sf::Color::Yellow);
+    addPicture(pictures::monster, 200, 200, sf::Color::Red);
+    addPicture(pictures::finish, 240, 550, sf::Color::Magenta);
 }
 
 void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
-    const fs::path textures = dir / "res" / "textures";
+    const fs::path textures = dir / resources::picturesFolder;
     auto write = [&](const std::string& key, sf::Vector2u size, sf::Color color) {
         writePicture(textures / (key + ".png"), size.x, size.y, color);
     };
-    write("ground_tile", sizes.ground, colours::ground);
-    write("background", sizes.background, colours::background);
-    for (const char* key : {"wendlock", "wendlock_jump", "wendlock_attack"})
+    write(pictures::groundTile, sizes.ground, colours::ground);
+    write(pictures::background, sizes.background, colours::background);
+    for (const char* key : {pictures::hero, pictures::heroJumping, pictures::heroAttacking})
         write(key, sizes.hero, colours::hero);
-    for (int stage = 0; stage <= 10; ++stage)
-        write("bag_" + std::to_string(stage), sizes.bag, colours::bag);
-    write("monster", sizes.monster, colours::monster);
-    write("finish", sizes.finish, colours::finish);
-    fs::create_directories(dir / "res" / "fonts");
+    for (int stage = 0; stage < pictures::bagStages; ++stage)
+        write(pictures::bag(stage), sizes.bag, colours::bag);
+    write(pictures::monster, sizes.monster, colours::monster);
+    write(pictures::finish, sizes.finish, colours::finish);
+    fs::create_directories(dir / resources::fontsFolder);
     fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                       dir / "res" / "fonts" / "quicksand.ttf");
+                       dir / resources::fontsFolder / (std::string(statusFontKey) + ".ttf"));
 }
 
 fs::path projectRoot() {

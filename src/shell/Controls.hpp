@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Entity.hpp"
+#include "Player.hpp"
+
+// The four controls the hero answers to, as held at one moment. Every input device is read into
+// this, and only this is applied to the hero.
+struct KeyState {
+    bool right = false;
+    bool left = false;
+    bool jump = false;   // Z
+    bool attack = false; // X
+};
+
+KeyState readKeyboard();
+
+// The commands of one update step, in their order: walk, jump, attack.
+void applyControls(Player& player, const KeyState& keys, const EntityList& entities);

@@ -1,0 +1,58 @@
+#include "PictureFiltering.hpp"
+
+#include "AssetManager.hpp"
+#include "ResourceNames.hpp"
+#include "Resources.hpp"
+#include "SceneScale.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
+                                          pictures::finish};
+} // namespace
+
+bool drawnAtScaleOne(const std::string& key) {
+    return std::find(std::begin(picturesAtScaleOne), std::end(picturesAtScaleOne), key) !=
+           std::end(picturesAtScaleOne);
+}
+
+void PictureFiltering::filterScaledDownPictures() {
+    for (const std::string& key : neededPictureKeys())
+        if (!drawnAtScaleOne(key))
+            setFiltered(AssetManager::getTexture(key), true);
+}
+
+void PictureFiltering::sceneResized(sf::Vector2u size) {
+    sceneIsScaled = sceneScaled(size);
+}
+
+void PictureFiltering::followScale(sf::RenderWindow& window) {
+    if (atScaleOneFiltered == sceneIsScaled)
+        return;
+    // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
+    // already at start (filterScaledDownPictures): the first mipmap made on the window's costs
+    // 170 ms. The next clear takes the window's context back.
+    window.setActive(false);
+    for (const char* key : picturesAtScaleOne)
+        setFiltered(AssetManager::getTexture(key), sceneIsScaled);
+    atScaleOneFiltered = sceneIsScaled;
+}
+
+bool sceneScaled(sf::Vector2u window) {
+    return std::min(window.x, window.y) != sceneSize;
+}
+
+void setFiltered(sf::Texture& texture, bool filtered) {
+    if (filtered) {
+        texture.setSmooth(true);
+        texture.generateMipmap();
+        return;
+    }
+    // SFML cannot drop a mipmap it has made, and with one the texture is still sampled through
+    // it; a copy has the same pixels and settings but no mipmap.
+    sf::Texture plain(texture);
+    texture.swap(plain);
+    texture.setSmooth(false);
+}

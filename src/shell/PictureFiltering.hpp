@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <string>
+
+// Which pictures are drawn smooth, at which scale of the scene. The hero, the bag and the
+// monster are drawn scaled down and would shimmer unfiltered, so they are always smooth with
+// mipmaps. The backdrop, the ground strip and the finish are drawn at scale 1 at whole-pixel
+// places, where filtering changes no pixel but costs the renderer most (the backdrop's fill):
+// they are filtered only while the scene is scaled.
+class PictureFiltering {
+  public:
+    // Before the window opens, on SFML's shared context, where Mesa's mipmaps cost least.
+    static void filterScaledDownPictures();
+
+    // The window now has `size` pixels.
+    void sceneResized(sf::Vector2u size);
+    // Before a frame is drawn: the pictures at scale 1 filtered as the scene now needs.
+    void followScale(sf::RenderWindow& window);
+
+  private:
+    bool sceneIsScaled = false;
+    bool atScaleOneFiltered = false; // plain, as the catalogue loads them
+};
+
+// The catalogue's keys of the pictures drawn at scale 1.
+bool drawnAtScaleOne(const std::string& key);
+
+// Whether a scene pixel is not one window pixel in a window of `window` pixels.
+bool sceneScaled(sf::Vector2u window);
+
+// Smooth with mipmaps, or plain: nearest texel and no mipmaps. A picture drawn at scale 1 at a
+// whole-pixel place looks the same either way, and plain costs the renderer least.
+void setFiltered(sf::Texture& texture, bool filtered);
