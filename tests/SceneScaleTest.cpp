@@ -1,7 +1,7 @@
 #include "SceneScale.hpp"
-#include "PictureFiltering.hpp"
 #include "AssetManager.hpp"
 #include "Game.hpp"
+#include "PictureFiltering.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>

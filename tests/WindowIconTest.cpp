@@ -1,5 +1,5 @@
-#include "Game.hpp"
 #include "WindowIcon.hpp"
+#include "Game.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>

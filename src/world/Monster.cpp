@@ -1,8 +1,8 @@
 #include "Monster.hpp"
 
 #include "AssetManager.hpp"
-#include "ResourceNames.hpp"
 #include "Player.hpp"
+#include "ResourceNames.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
 

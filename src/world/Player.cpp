@@ -1,8 +1,8 @@
 #include "Player.hpp"
 
 #include "AssetManager.hpp"
-#include "ResourceNames.hpp"
 #include "Monster.hpp"
+#include "ResourceNames.hpp"
 #include "Scene.hpp"
 #include "globals.hpp"
 
@@ -152,8 +152,7 @@ void Player::pickPicture(bool air) {
 void Player::pickBagPicture() {
     const int percent = static_cast<int>(100.0 * leakage);
     if (percent >= 1 && percent <= 100)
-        bagSprite.setTexture(AssetManager::getTexture(pictures::bag(percent / 10)),
-                             false);
+        bagSprite.setTexture(AssetManager::getTexture(pictures::bag(percent / 10)), false);
 }
 
 void Player::placeBag() {
