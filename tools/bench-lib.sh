@@ -6,13 +6,14 @@ set -euo pipefail
 export LC_ALL=C # a point in $EPOCHREALTIME and in the figures
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-if [[ -z "${DISPLAY:-}" && -z "${TRUDGEMOOR_BENCH_DISPLAY:-}" ]]; then
-    export TRUDGEMOOR_BENCH_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+source "$root/tools/headless.sh" # no display or sound device needed
+if [[ -z "${DISPLAY:-}" ]]; then
+    status=0
+    on_display bash "$0" "$@" || status=$?
+    exit "$status"
 fi
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" # no sound device needed
 
-"$root/tools/setup.sh" >&2
+TRUDGEMOOR_FOR=test "$root/tools/setup.sh" >&2
 build="${TRUDGEMOOR_BUILD:-$root/build}"
 bench="$build/bench"
 

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
 build="$root/build-fuzz"
 
-TRUDGEMOOR_EXTRA_PACKAGES="clang libclang-rt-14-dev" TRUDGEMOOR_BUILD="$build" \
+TRUDGEMOOR_FOR=test TRUDGEMOOR_EXTRA_PACKAGES="clang libclang-rt-14-dev" TRUDGEMOOR_BUILD="$build" \
     TRUDGEMOOR_CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DTRUDGEMOOR_FUZZ=ON -DBUILD_TESTING=OFF" \
     "$root/tools/setup.sh"
 
@@ -32,7 +32,5 @@ printf 'SRIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x0
 run=("$build/fuzz/fuzz_resources" "$build/corpus" "$seeds" -max_total_time="$seconds"
     -detect_leaks=0 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1
     -artifact_prefix="$build/crashes/")
-if [[ -z "${DISPLAY:-}" ]]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
-fi
-ASAN_OPTIONS="detect_leaks=0" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "${run[@]}"
+source "$root/tools/headless.sh"
+ASAN_OPTIONS="detect_leaks=0" on_display "${run[@]}"

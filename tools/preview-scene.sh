@@ -35,19 +35,21 @@ $im "$tex/background.png" "$tex/background.png" +append +repage "$tmp/bg.png"
 $im "$tex/ground_tile.png" "$tex/ground_tile.png" "$tex/ground_tile.png" \
     "$tex/ground_tile.png" "$tex/ground_tile.png" +append +repage "$tmp/ground.png"
 
-# A still with the hero 1440 px along, landed (his picture's top at y 407, as the game's fall
-# leaves it) and the monster come down to meet him.
-hero_y=407
+# A still with the hero 1440 px along, landed (his feet on the ground line) and the monster come
+# down to meet him at his bag.
+hero_h=$(/usr/bin/identify -format '%h' "$tmp/hero.png")
+hero_y=$(add "$(($(scene groundBottom) - tile - hero_h))" "$(scene groundLine)")
 finish_x=$(($(scene finishX) - 1440))
 bag_x=$(add "$(scene heroX)" "$(scene bagDx)")
 bag_y=$(add "$hero_y" "$(scene bagDy)")
+monster_x=$((bag_x + $(/usr/bin/identify -format '%w' "$tmp/bag.png")))
 geometry() { printf '%+d%+d' "$1" "$2"; }
 $im -size "${size}x${size}" xc:black \
     "$tmp/bg.png" -geometry "$(geometry 0 $(($(scene backdropTop) - tile)))" -composite \
     "$tex/finish.png" -geometry "$(geometry "$finish_x" "$(scene finishY)")" -composite \
     "${HERO:-$tmp/hero.png}" -geometry "$(geometry "$(scene heroX)" "$hero_y")" -composite \
     "$tmp/bag.png" -geometry "$(geometry "$bag_x" "$bag_y")" -composite \
-    "$tmp/monster.png" -geometry +400+420 -composite \
+    "$tmp/monster.png" -geometry "$(geometry "$monster_x" "$bag_y")" -composite \
     "$tmp/ground.png" -geometry "$(geometry 0 $(($(scene groundBottom) - tile)))" -composite \
     -font "$font" -pointsize 30 -fill black -interline-spacing 0 \
     -annotate +10+38 'Sand: 100%\nBag health: 100%\nTime: 0' \

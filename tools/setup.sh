@@ -3,19 +3,28 @@
 # Safe to run again: nothing is reinstalled when nothing is missing, and the build is incremental.
 #
 #   bash tools/setup.sh [TARGET...]     builds only those targets (default: everything)
+#
+#   TRUDGEMOOR_FOR=test    also installs and configures what the tests, benchmarks and tools need
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRUDGEMOOR_BUILD:-$root/build}"
 
+# What building and playing the game needs.
 packages=(
     g++ make cmake pkg-config
-    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev libgtest-dev libbenchmark-dev
-    libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick time procps python3
+    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
     fonts-quicksand
-    librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db
-    valgrind
-    ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh
+    librsvg2-bin # the menu's icons, rendered by the build
 )
+# What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
+test_packages=(
+    libgtest-dev libbenchmark-dev
+    libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps python3
+    dpkg-dev file desktop-file-utils appstream lintian man-db
+    valgrind
+)
+[[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")
+packages+=(${TRUDGEMOOR_EXTRA_PACKAGES:-}) # what one command needs besides, e.g. tools/fuzz.sh
 missing=()
 for package in "${packages[@]}"; do
     status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
@@ -34,7 +43,11 @@ fi
 mkdir -p "$root/res/fonts"
 ln -sfn /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$root/res/fonts/quicksand.ttf"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TRUDGEMOOR_CMAKE_ARGS:-} >/dev/null
+# Without the test toolchain the tests are not configured (GoogleTest would be missing).
+testing=OFF
+[[ "${TRUDGEMOOR_FOR:-play}" == test ]] && testing=ON
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" \
+    ${TRUDGEMOOR_CMAKE_ARGS:-} >/dev/null
 targets=()
 (($#)) && targets=(--target "$@")
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -5,17 +5,13 @@
 # software renderer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" # no sound device needed
+source "$root/tools/headless.sh" # no display or sound device needed
 run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
-if [[ -z "${DISPLAY:-}" ]]; then
-    # -noreset: a server whose last client leaves resets, dropping whoever connects just then.
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
-fi
 
 # suite BUILD_DIR [CMAKE_ARGS]: build into that folder and run the whole suite there.
 suite() {
-    TRUDGEMOOR_BUILD="$1" TRUDGEMOOR_CMAKE_ARGS="${2:-}" "$root/tools/setup.sh"
-    (cd "$1" && "${run[@]}")
+    TRUDGEMOOR_FOR=test TRUDGEMOOR_BUILD="$1" TRUDGEMOOR_CMAKE_ARGS="${2:-}" "$root/tools/setup.sh"
+    (cd "$1" && on_display "${run[@]}")
 }
 suite "${TRUDGEMOOR_BUILD:-$root/build}" "${TRUDGEMOOR_CMAKE_ARGS:-}"
 suite "${TRUDGEMOOR_ASAN_BUILD:-$root/build-asan}" "-DTRUDGEMOOR_SANITIZE=ON"

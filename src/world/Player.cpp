@@ -9,7 +9,6 @@
 #include <algorithm>
 
 namespace {
-constexpr float groundLine = 37.f; // below the top of the ground strip's picture
 constexpr std::int32_t jumpTicks = 20;
 constexpr std::int32_t attackTicks = 10;
 constexpr std::int32_t wobbleTicks = 20;
@@ -51,7 +50,7 @@ void Player::attack() {
 }
 
 bool Player::inAir(sf::Sprite ground) const {
-    return ground.getPosition().y + groundLine >
+    return ground.getPosition().y + scene::groundLine >
            sprite.getPosition().y + sprite.getGlobalBounds().height;
 }
 

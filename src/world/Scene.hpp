@@ -12,6 +12,8 @@ constexpr int fullBag = 1000000;
 
 // The ground strip's bottom edge: a tile of height h is drawn from y = groundBottom - h.
 constexpr int groundBottom = 850;
+// The hero stands on this line, below the top of the ground strip's picture.
+constexpr float groundLine = 37.f;
 // The backdrop is drawn from y = backdropTop - h for a ground tile of height h, so it ends
 // 763 px above the ground strip's top edge.
 constexpr int backdropTop = 87;

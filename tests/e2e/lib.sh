@@ -1,10 +1,10 @@
 # Functions shared by the end-to-end scripts; sourcing this file only defines them. A script
 # calls e2e_begin with the program it runs, which gives it a work folder and an X server
 # of its own, both gone when it exits, so scripts can run side by side. Every wait is bounded.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/headless.sh"
 game=""
 work=""
 game_pid=""
-xvfb_pid=""
 
 # e2e_begin [GAME]: the work folder $work and an X server on $DISPLAY, cleaned up at exit; GAME,
 # if given, is the program start_game runs.
@@ -12,7 +12,7 @@ e2e_begin() {
     [[ -z "${1:-}" ]] || game="$(realpath "$1")"
     work="$(mktemp -d)"
     trap cleanup EXIT
-    start_display
+    start_virtual_display 2>"$work/xvfb.log" || fail "no X server could be started"
 }
 
 cleanup() {
@@ -20,46 +20,14 @@ cleanup() {
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill -9 "$game_pid" 2>/dev/null || true
     fi
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_virtual_display
     rm -rf "$work"
-}
-
-# An X server of our own, on a display number this script holds a lock on until its server has
-# gone: a server that is going away still removes the files of its number, so no other script
-# may start one there before. Each server is asked to answer before it is used, and it never
-# resets: by default an X server resets when its last client leaves, dropping whoever is
-# connecting at that moment.
-start_display() {
-    local n i
-    for ((n = 300; n < 400; n++)); do
-        exec {display_lock}>"${TMPDIR:-/tmp}/trudgemoor-e2e-display-$n.lock"
-        if flock -n "$display_lock" && [[ ! -e "/tmp/.X$n-lock" && ! -e "/tmp/.X11-unix/X$n" ]]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" \
-                {display_lock}>&- &
-            xvfb_pid=$!
-            for ((i = 0; i < 200; i++)); do
-                DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && { export DISPLAY=":$n"; return; }
-                kill -0 "$xvfb_pid" 2>/dev/null || break
-                sleep 0.05
-            done
-            kill "$xvfb_pid" 2>/dev/null || true
-            wait "$xvfb_pid" 2>/dev/null || true
-            xvfb_pid=""
-        fi
-        exec {display_lock}>&-
-    done
-    cat "$work/xvfb.log" >&2
-    echo "FAIL: no X server could be started" >&2
-    exit 1
 }
 
 fail() {
     echo "FAIL: $*" >&2
     [[ -f "$work/stderr" ]] && sed 's/^/  game: /' "$work/stderr" >&2
-    if [[ -n "$xvfb_pid" ]] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    if [[ -n "$virtual_display_pid" ]] && ! kill -0 "$virtual_display_pid" 2>/dev/null; then
         echo "  the X server on $DISPLAY has stopped" >&2
     fi
     [[ -s "$work/xvfb.log" ]] && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
