@@ -13,7 +13,7 @@ packages=(
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick time procps python3
     fonts-quicksand
     librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db
-    devscripts
+    devscripts diffoscope-minimal git
     valgrind
     ${TRUDGEMOOR_EXTRA_PACKAGES:-} # what one command needs besides, e.g. tools/fuzz.sh
 )
