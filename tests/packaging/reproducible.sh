@@ -24,13 +24,14 @@ copy_tree() {
         done | tar -C "$root" --null -T - -c | tar -C "$1" -x
 }
 
-# build_deb SOURCE BUILD OUT: a fresh build of the game from SOURCE in BUILD, packed into OUT;
-# sets deb to its path.
+# build_deb SOURCE BUILD OUT: a fresh build from SOURCE in BUILD of what the package holds (the
+# game, its icons, manual page and changelog; no tools or benchmarks), packed into OUT.
 build_deb() {
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-        >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "cmake -S $1"; }
-    cmake --build "$2" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
-        { tail -n 50 "$work/build.log" >&2; fail "the build in $2 failed"; }
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/configure.log" 2>&1 ||
+        { cat "$work/configure.log" >&2; fail "cmake -S $1"; }
+    cmake --build "$2" --parallel "$(nproc)" --target trudgemoor trudgemoor_packaging_files \
+        >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "the build in $2 failed"; }
     build_package "$2" "$3"
 }
 
