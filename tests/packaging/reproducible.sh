@@ -20,7 +20,7 @@ copy_tree() {
     git -C "$root" ls-files -z --deleted | (cd "$1" && xargs -0r rm -f --)
     git -C "$root" ls-files -z --cached --others --exclude-standard |
         while IFS= read -r -d '' file; do
-            [[ -e "$root/$file" || -L "$root/$file" ]] && printf '%s\0' "$file"
+            if [[ -e "$root/$file" || -L "$root/$file" ]]; then printf '%s\0' "$file"; fi
         done | tar -C "$root" --null -T - -c | tar -C "$1" -x
 }
 
