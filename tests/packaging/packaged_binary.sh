@@ -33,15 +33,18 @@ if [[ "$fortify" != yes ]]; then
     [[ -n "$unprotected" ]] || fail "hardening-check: Fortify Source functions: $fortify"
     countable="$(comm -12 <(echo "$unprotected") \
         <(grep -v '^#' /usr/share/lintian/data/binaries/hardened-functions | sort))"
-    [[ -z "$countable" ]] || fail "unfortified calls: $(echo $countable)"
-    readelf --debug-dump=rawline "$build/trudgemoor" 2>/dev/null | grep -c '_fortified\.h' >/dev/null ||
+    [[ -z "$countable" ]] || fail "unfortified calls: ${countable//$'\n'/ }"
+    readelf --debug-dump=rawline "$build/trudgemoor" 2>/dev/null |
+        grep -c '_fortified\.h' >/dev/null ||
         fail "no call in $build/trudgemoor went through glibc's fortified wrappers"
-    fortify="compiled fortified; plain calls only to $(echo $unprotected), which lintian does not count"
+    fortify="compiled fortified; plain calls only to ${unprotected//$'\n'/ }"
+    fortify+=", which lintian does not count"
 fi
 
-sections="$(readelf --section-headers --wide "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p')"
+sections="$(readelf --section-headers --wide "$binary" |
+    sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p')"
 unneeded="$(grep -E '^(\.comment|\.note|\.symtab|\.z?debug.*)$' <<<"$sections" || true)"
-[[ -z "$unneeded" ]] || fail "the packaged binary keeps $(echo $unneeded)"
+[[ -z "$unneeded" ]] || fail "the packaged binary keeps ${unneeded//$'\n'/ }"
 debug="$(dpkg-deb -c "$deb" | grep -E '/usr/lib/debug/|\.debug$' || true)"
 [[ -z "$debug" ]] || fail "debug files in the game's package: $debug"
 echo "$(basename "$deb"): binary hardened (fortify: $fortify) and stripped"

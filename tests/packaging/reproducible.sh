@@ -31,7 +31,8 @@ build_deb() {
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/configure.log" 2>&1 ||
         { cat "$work/configure.log" >&2; fail "cmake -S $1"; }
     cmake --build "$2" --parallel "$(nproc)" --target trudgemoor trudgemoor_packaging_files \
-        >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "the build in $2 failed"; }
+        >"$work/build.log" 2>&1 ||
+        { tail -n 50 "$work/build.log" >&2; fail "the build in $2 failed"; }
     build_package "$2" "$3"
 }
 
@@ -65,7 +66,8 @@ fi
 stamp="$(date -u -d "@$epoch" '+%F %T')"
 times="$(dpkg-deb --fsys-tarfile "$first" | tar -tv --utc --full-time | awk '{print $4 " " $5}' |
     sort -u)"
-[[ "$times" == "$stamp" ]] || fail "times in the package: $(echo $times), not the commit's $stamp"
+[[ "$times" == "$stamp" ]] ||
+    fail "times in the package: ${times//$'\n'/ }, not the commit's $stamp"
 members="$(TZ=UTC0 ar tv "$first" | awk '{print $4 " " $5 " " $6 " " $7}' | sort -u)"
 [[ "$members" == "$(LC_ALL=C TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y' | tr -s ' ')" ]] ||
     fail "the package's members are dated $members"
