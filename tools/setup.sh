@@ -21,6 +21,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps python3
     dpkg-dev file desktop-file-utils appstream lintian man-db
+    devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     valgrind
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")

@@ -30,12 +30,12 @@ ln -s "$quicksand" "$root$quicksand"
 # Its other dependencies are this machine's own, so dpkg is told not to look for them there.
 dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log" >&2; fail "dpkg did not install the package"; }
-for file in games/trudgemoor lib/trudgemoor/trudgemoor; do
+for file in games/trudgemoor lib/games/trudgemoor/trudgemoor; do
     [[ -x "$usr/$file" ]] || fail "no executable $file"
 done
 for file in share/applications/trudgemoor.desktop share/metainfo/org.example.trudgemoor.metainfo.xml \
-    share/icons/hicolor/scalable/apps/trudgemoor.svg share/trudgemoor/res/icon.png \
-    share/trudgemoor/res/textures/background.png share/man/man6/trudgemoor.6.gz \
+    share/icons/hicolor/scalable/apps/trudgemoor.svg share/games/trudgemoor/res/icon.png \
+    share/games/trudgemoor/res/textures/background.png share/man/man6/trudgemoor.6.gz \
     share/doc/trudgemoor/copyright share/doc/trudgemoor/changelog.gz; do
     [[ -f "$usr/$file" ]] || fail "no $file"
 done
@@ -45,7 +45,7 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "no ${size} px icon"
 done
 # A relative link, so it leads to fonts-quicksand's file in whichever root the package is in.
-fonts="$usr/share/trudgemoor/res/fonts"
+fonts="$usr/share/games/trudgemoor/res/fonts"
 font="$(readlink "$fonts/quicksand.ttf")" || fail "the font is no link"
 [[ "$font" != /* && "$(realpath -ms "$fonts/$font")" == "$root$quicksand" ]] ||
     fail "font -> $font"

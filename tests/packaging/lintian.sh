@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The DEB package as Debian's checker sees it: built by CPack, its changelog naming its version,
-# and no error and no warning from lintian. Information lines are shown and allowed; a tag that
-# must stay would be overridden in the package's own overrides, with its reason.
+# and no tag at all from lintian, pedantic ones and information included. A tag that must stay
+# would be overridden in the package's own overrides, its reason in a comment beside it.
 # Argument: the build folder.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh" # for build_package and fail; it needs no X server here
@@ -20,7 +20,11 @@ latest="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
     fail "the changelog's latest entry is version $latest, the package $version"
 
 status=0
-lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || status=$?
-cat "$work/lintian.txt"
-((status == 0)) || fail "lintian reports errors or warnings on $(basename "$deb") (status $status)"
-echo "$(basename "$deb"): changelog of version $version, no error or warning from lintian"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.txt" 2>&1 || status=$?
+# Lintian warns of running as root, which is no tag.
+tags="$(grep -v '^running with root privileges' "$work/lintian.txt" || true)"
+[[ -z "$tags" ]] || echo "$tags"
+((status == 0)) && [[ -z "$tags" ]] ||
+    fail "lintian --pedantic -I reports on $(basename "$deb") (status $status)"
+echo "$(basename "$deb"): changelog of version $version, no tag from lintian --pedantic -I"
