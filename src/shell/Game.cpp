@@ -154,7 +154,7 @@ void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
 void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
     const WorldState after = readWorld(world->player, entities, world->finishFlag);
     const WorldEvents events = eventsBetween(before, after);
-    cues.play(events);
+    cues.play(events, before, after, sinceStart);
     effects.react(events, before, after, sinceStart);
 }
 
