@@ -212,6 +212,10 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     for (; walked < 1000 && !game.finishReached(); ++walked)
         countedStep(held(true, false));
     ASSERT_TRUE(game.finishReached());
+    const sf::FloatRect finish =
+        findEntity("Finish", game.getEntities())->getSprite().getGlobalBounds();
+    EXPECT_FALSE(game.finishBannerBounds().intersects(finish)) << "the banner covers the finish";
+    EXPECT_FALSE(game.finishBannerBounds().intersects(game.getStatusText().getGlobalBounds()));
     for (int i = 0; i < 100; ++i, ++walked)
         countedStep(held(true, false));
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
