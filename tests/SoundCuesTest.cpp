@@ -297,6 +297,8 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
     setenv("ALSOFT_DRIVERS", "wave", 1);
     int footfalls = 0;
     float tappedFor = 0.f;
+    // On the cues' clock: when each part started.
+    sf::Time punchAt, flurryAt, tappingAt;
     {
         AssetManager::addSounds(projectRoot() / "res/audio/sounds");
         sf::Music music;
@@ -308,14 +310,16 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         };
         auto quietFor = [&](int milliseconds) {
-            for (int t = 0; t < milliseconds; t += 12)
+            for (const sf::Clock quiet; quiet.getElapsedTime().asMilliseconds() < milliseconds;)
                 stepFor(12);
         };
         quietFor(300);
+        punchAt = clock.getElapsedTime();
         for (WorldEvent alone : {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall}) {
             stepFor(12, {alone});
             quietFor(700);
         }
+        flurryAt = clock.getElapsedTime();
         stepFor(12, {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall});
         for (int i = 0; i < 3; ++i)
             stepFor(12, {WorldEvent::Blow});
@@ -323,14 +327,14 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
         quietFor(900);
         // Right tapped, each tap a turn of the hero: a footfall event every third step.
         const int before = cues.timesPlayed(WorldEvent::Footfall);
-        const sf::Clock tapped;
+        tappingAt = clock.getElapsedTime();
         for (int i = 0; i < 35; ++i) {
             stepFor(12, {WorldEvent::Footfall});
             stepFor(12);
             stepFor(12);
         }
         footfalls = cues.timesPlayed(WorldEvent::Footfall) - before;
-        tappedFor = tapped.getElapsedTime().asSeconds();
+        tappedFor = (clock.getElapsedTime() - tappingAt).asSeconds();
         quietFor(500);
         EXPECT_EQ(cues.soundsCutShort(), 0);
     }
@@ -338,22 +342,39 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
 
     const std::vector<float> frames = recordedFrames(recording);
     const std::vector<Stretch> heard = stretchesOf(frames, 44100);
-    ASSERT_EQ(heard.size(), 5u) << frames.size() << " frames";
+    ASSERT_GE(heard.size(), 5u) << frames.size() << " frames";
+    // The recording's clock, from the first sound: on a busy machine steps come late, and the
+    // taps' footfalls, or the flurry's sounds, may come apart into stretches of their own.
+    const float recordingFrom = static_cast<float>(heard[0].first) / 44100.f - punchAt.asSeconds();
+    auto startsAt = [&](const Stretch& s) {
+        return sf::seconds(static_cast<float>(s.first) / 44100.f - recordingFrom);
+    };
     const float punch = heard[0].peak, crack = heard[1].peak, step = heard[2].peak;
     const float loudest = std::max({punch, crack, step});
-    const Stretch& flurry = heard[3];
-    const Stretch& tapping = heard[4];
-    const float tappingSeconds = static_cast<float>(tapping.last - tapping.first) / 44100.f;
-    std::printf("recorded: punch %.1f dBFS, crack %.1f, footfall %.1f, flurry %.1f over %.0f ms; "
-                "tapping: %d footfalls heard in %.2f s (%d started)\n",
-                dbfs(punch), dbfs(crack), dbfs(step), dbfs(flurry.peak),
-                (flurry.last - flurry.first) / 44.1f, tapping.onsets, tappingSeconds, footfalls);
+    Stretch flurry{0, 0, 0.f, 0};
+    std::size_t flurryLongest = 0;
+    int tappingOnsets = 0;
+    for (std::size_t i = 3; i < heard.size(); ++i) {
+        // A sound starts at the mixer's next turn, some tens of ms late: the parts are told
+        // apart by the quiet between them.
+        if (startsAt(heard[i]) < tappingAt - sf::milliseconds(200)) {
+            EXPECT_GE(startsAt(heard[i]), flurryAt - sf::milliseconds(200));
+            flurry.peak = std::max(flurry.peak, heard[i].peak);
+            flurryLongest = std::max(flurryLongest, heard[i].last - heard[i].first);
+        } else {
+            tappingOnsets += heard[i].onsets;
+        }
+    }
+    std::printf("recorded: punch %.1f dBFS, crack %.1f, footfall %.1f, flurry %.1f, its longest "
+                "stretch %.0f ms; tapping for %.2f s: %d footfalls heard (%d started)\n",
+                dbfs(punch), dbfs(crack), dbfs(step), dbfs(flurry.peak), flurryLongest / 44.1f,
+                tappedFor, tappingOnsets, footfalls);
     EXPECT_LE(dbfs(flurry.peak), dbfs(loudest) + 1.f);
     // The vanishing, 600 ms, the longest of the flurry, played to its end.
-    EXPECT_GE(flurry.last - flurry.first, 44100u * 570 / 1000);
+    EXPECT_GE(flurryLongest, 44100u * 570 / 1000);
     // 35 taps over 1.26 s, longer on a busy machine: a footfall at most every 240 ms, each
     // heard on its own.
-    EXPECT_EQ(tapping.onsets, footfalls);
+    EXPECT_EQ(tappingOnsets, footfalls);
     EXPECT_LE(footfalls, static_cast<int>(tappedFor / 0.24f) + 1);
     EXPECT_GE(footfalls, static_cast<int>(tappedFor / 0.3f));
 }
