@@ -158,11 +158,8 @@ void SoundCues::start(WorldEvent event, sf::Time now) {
     Voice* voice = freeVoice(importance(event));
     if (!voice)
         return;
-    auto known = peaks.find(sound);
-    if (known == peaks.end())
-        known = peaks.emplace(sound, slicePeaks(*sound)).first;
-    loudestPeak =
-        std::max(loudestPeak, *std::max_element(known->second.begin(), known->second.end()));
+    if (peaks.empty())
+        learnPeaks();
     voice->sound.setBuffer(*sound);
     voice->sound.setPitch(pitchFor(event));
     voice->sound.setVolume(100.f * mixGain);
@@ -173,6 +170,18 @@ void SoundCues::start(WorldEvent event, sf::Time now) {
     lastEffectAt = now;
     pitches[index] = voice->sound.getPitch();
     ++played[index];
+}
+
+// Once the catalogue is filled: how loud each cue's sound gets, slice by slice, and the loudest
+// of them all, which the mix is kept under.
+void SoundCues::learnPeaks() {
+    for (std::size_t i = 0; i < worldEventCount; ++i)
+        if (const sf::SoundBuffer* sound = soundOf(soundKey(static_cast<WorldEvent>(i)))) {
+            const std::vector<float>& slices = peaks[sound] = slicePeaks(*sound);
+            loudestPeak = std::max(loudestPeak, *std::max_element(slices.begin(), slices.end()));
+        }
+    if (const sf::SoundBuffer* sound = soundOf(humKey))
+        peaks[sound] = slicePeaks(*sound);
 }
 
 float SoundCues::pitchFor(WorldEvent event) {
@@ -213,11 +222,10 @@ void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
         const sf::SoundBuffer* sound = soundOf(humKey);
         if (!sound)
             return;
+        if (peaks.empty())
+            learnPeaks();
         hum.emplace(*sound);
         hum->setLoop(true);
-        auto known = peaks.find(sound);
-        if (known == peaks.end())
-            peaks.emplace(sound, slicePeaks(*sound));
     }
     const float nearness = wispNearness(after);
     const float wanted =
@@ -244,12 +252,15 @@ float SoundCues::humVolume() const {
 void SoundCues::keepMixUnderPeak() {
     if (loudestPeak <= 0.f)
         return;
+    auto reachOf = [this](const sf::Sound& sound) {
+        const auto known = peaks.find(sound.getBuffer());
+        return known == peaks.end() || !sounding(sound) ? 0.f : peakAhead(sound, known->second);
+    };
     float reach = 0.f;
     for (const Voice& voice : voices)
-        if (sounding(voice.sound))
-            reach += peakAhead(voice.sound, peaks.at(voice.sound.getBuffer()));
-    if (hum && sounding(*hum))
-        reach += peakAhead(*hum, peaks.at(hum->getBuffer())) * loudestHumVolume * humLevel / 100.f;
+        reach += reachOf(voice.sound);
+    if (hum)
+        reach += reachOf(*hum) * loudestHumVolume * humLevel / 100.f;
     const float needed = reach > 0.f ? std::min(1.f, loudestPeak * peakAllowance / reach) : 1.f;
     mixGain = std::min(needed, std::min(1.f, mixGain * mixRecovery));
     for (Voice& voice : voices)

@@ -57,6 +57,7 @@ class SoundCues {
     void keepMixUnderPeak();
     void duckMusic(sf::Time now);
     float pitchFor(WorldEvent event);
+    void learnPeaks();
 
     sf::Music& music;
     std::vector<Voice> voices; // none without an audio device
@@ -74,7 +75,7 @@ class SoundCues {
     sf::Clock ownClock;
     // Of each sound heard so far: its loudest sample in each slice of time.
     std::map<const sf::SoundBuffer*, std::vector<float>> peaks;
-    float loudestPeak = 0.f; // of any sound started
+    float loudestPeak = 0.f; // of any cue's sound
 };
 
 // The catalogue's key for the event's sound.
