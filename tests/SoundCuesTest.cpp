@@ -1,6 +1,7 @@
 #include "SoundCues.hpp"
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
+#include "ResourceNames.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -168,7 +169,7 @@ TEST(SoundCues, TheMusicDipsBrieflyUnderAnEffectAndComesBack) {
     float lowest = musicVolume;
     float t = 2.f;
     cues.play({WorldEvent::Footfall}, nothing, nothing, at(t));
-    EXPECT_LT(music.getVolume(), musicVolume); // at once
+    EXPECT_NEAR(music.getVolume(), duckedMusicVolume, 0.01f); // at once
     for (int i = 0; i < 6; ++i) {
         cues.play({}, nothing, nothing, at(t += 0.012f));
         lowest = std::min(lowest, music.getVolume());
@@ -281,6 +282,27 @@ std::vector<Stretch> stretchesOf(const std::vector<float>& frames, unsigned rate
 float dbfs(float peak) {
     return 20.f * std::log10(peak);
 }
+
+// Has OpenAL Soft record all it plays, 16-bit stereo at 44.1 kHz, into a file under `dir`,
+// which it completes once the last sound, buffer and music are gone.
+std::filesystem::path recordInto(const TempDir& dir) {
+    const std::filesystem::path recording = dir / "out.wav";
+    writeText(dir / "alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\n"
+                                   "sample-type=int16\nfrequency=44100\n[wave]\nfile=" +
+                                       recording.string() + "\n");
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    return recording;
+}
+
+// How loud the first `milliseconds` of a stretch are, as a root mean square in dBFS.
+float loudnessAtStart(const std::vector<float>& frames, const Stretch& stretch, int milliseconds) {
+    const std::size_t end = std::min(frames.size(), stretch.first + 44100u * milliseconds / 1000);
+    double sum = 0.0;
+    for (std::size_t i = stretch.first; i < end; ++i)
+        sum += static_cast<double>(frames[i]) * frames[i];
+    return 10.f * static_cast<float>(std::log10(sum / static_cast<double>(end - stretch.first)));
+}
 } // namespace
 
 // The game's own sounds through OpenAL Soft's wave backend, in real time: each of the loudest
@@ -289,12 +311,7 @@ float dbfs(float peak) {
 // the loudest sound alone plus 1 dB, and the taps give at most a footfall a wobble.
 TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobble) {
     TempDir dir;
-    const std::filesystem::path recording = dir / "out.wav";
-    writeText(dir / "alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\n"
-                                   "sample-type=int16\nfrequency=44100\n[wave]\nfile=" +
-                                       recording.string() + "\n");
-    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
+    const std::filesystem::path recording = recordInto(dir);
     int footfalls = 0;
     float tappedFor = 0.f;
     // On the cues' clock: when each part started.
@@ -377,4 +394,58 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
     EXPECT_EQ(tappingOnsets, footfalls);
     EXPECT_LE(footfalls, static_cast<int>(tappedFor / 0.24f) + 1);
     EXPECT_GE(footfalls, static_cast<int>(tappedFor / 0.3f));
+}
+
+// A footfall against the music's loudest passage (28.92 s into the loop), recorded: the
+// footfall alone, the passage alone, and the passage as it plays under a footfall (the step's
+// own sound made silent, to hear only the music it dips). Over the time of a footfall, the
+// footfall is louder than the music it plays over.
+TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
+    TempDir dir;
+    const std::filesystem::path recording = recordInto(dir);
+    {
+        AssetManager::addSounds(projectRoot() / "res/audio/sounds");
+        sf::Music music;
+        ASSERT_TRUE(music.openFromFile((projectRoot() / resources::musicTrack).string()));
+        SoundCues cues(music, openAudioDevice());
+        const sf::Clock clock;
+        auto stepsFor = [&](int milliseconds, const WorldEvents& first = {}) {
+            cues.play(first, nothing, nothing, clock.getElapsedTime());
+            for (const sf::Clock part; part.getElapsedTime().asMilliseconds() < milliseconds;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(12));
+                cues.play({}, nothing, nothing, clock.getElapsedTime());
+            }
+        };
+        auto loudPassage = [&](const WorldEvents& events) {
+            music.play();
+            music.pause();
+            music.setPlayingOffset(sf::seconds(28.92f));
+            music.play();
+            stepsFor(300, events);
+            music.pause();
+            stepsFor(600);
+        };
+        stepsFor(300);
+        stepsFor(600, {WorldEvent::Footfall});
+        loudPassage({});
+        sf::SoundBuffer& step = AssetManager::sounds.at("step");
+        const std::vector<sf::Int16> silence(static_cast<std::size_t>(step.getSampleCount()), 0);
+        ASSERT_TRUE(step.loadFromSamples(silence.data(), silence.size(), step.getChannelCount(),
+                                         step.getSampleRate()));
+        loudPassage({WorldEvent::Footfall});
+    }
+    AssetManager::sounds.clear();
+
+    const std::vector<float> frames = recordedFrames(recording);
+    const std::vector<Stretch> heard = stretchesOf(frames, 44100);
+    ASSERT_EQ(heard.size(), 3u) << frames.size() << " frames";
+    const int footfallMs = 150;
+    const float footfall = loudnessAtStart(frames, heard[0], footfallMs);
+    const float passage = loudnessAtStart(frames, heard[1], footfallMs);
+    const float under = loudnessAtStart(frames, heard[2], footfallMs);
+    std::printf("recorded over %d ms: footfall %.1f dBFS rms, the loud passage %.1f, the passage "
+                "under a footfall %.1f\n",
+                footfallMs, footfall, passage, under);
+    EXPECT_LT(under, passage - 1.f);
+    EXPECT_GT(footfall, under);
 }

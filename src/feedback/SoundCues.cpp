@@ -14,9 +14,9 @@ constexpr int lookAheadMilliseconds = 60;
 constexpr float peakAllowance = 1.06f;
 // After a peak the mix comes back by at most a decibel a step.
 constexpr float mixRecovery = 1.12f;
-// The music dips at once under an effect, stays down briefly and comes back gently.
+// The music dips at once under an effect (OpenAL eases a change of volume over a few ms), stays
+// down briefly and comes back gently.
 constexpr int duckHoldMilliseconds = 60;
-constexpr float duckFallPerSecond = 600.f;
 constexpr float duckRisePerSecond = 90.f;
 // The hum comes in and goes out over about ten steps; a far wisp is faint.
 constexpr float humFadePerStep = 0.1f;
@@ -279,7 +279,7 @@ void SoundCues::duckMusic(sf::Time now) {
     lastMixAt = now;
     const float volume = music.getVolume();
     if (wanted < volume)
-        music.setVolume(std::max(wanted, volume - duckFallPerSecond * std::max(since, 0.012f)));
+        music.setVolume(wanted);
     else if (wanted > volume)
         music.setVolume(std::min(wanted, volume + duckRisePerSecond * since));
 }
