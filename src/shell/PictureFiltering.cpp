@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 namespace {
 const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
@@ -20,12 +19,20 @@ const char* const picturesAtScaleOne[] = {pictures::background, pictures::ground
 // strip's top row would reach round to its bottom row: the ground tile's clear sky above the
 // heather took in its dark soil, a line across the scene at its top edge.
 void repeatAcrossOnly(const sf::Texture& texture) {
-    std::optional<sf::Context> own; // textures are shared by every context SFML makes
-    if (!sf::Context::getActiveContext())
-        own.emplace();
+    // Textures are shared by every context SFML makes. Where none is active (the shell switches
+    // the filtering off the window's), one of our own is made once, in about 25 ms, and kept to
+    // the end, as the Monster is: made at each switch it would cost each switch that much.
+    static sf::Context* own = nullptr;
+    const bool borrowed = !sf::Context::getActiveContext();
+    if (borrowed && !own)
+        own = new sf::Context;
+    if (borrowed)
+        own->setActive(true);
     sf::Texture::bind(&texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     sf::Texture::bind(nullptr);
+    if (borrowed)
+        own->setActive(false);
 }
 } // namespace
 
