@@ -108,6 +108,7 @@ TEST(SoundCues, SoundsOverlapAndTheLeastImportantGivesWayButNeverAPunch) {
 TEST(SoundCues, TheSameSoundIsNotStackedOnItselfAndFootfallsComeAtMostOnceAWobble) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
+    writeTone(dir / "whoosh.wav");
     fillSomeSounds(dir);
     sf::Music music;
     SoundCues cues(music, openAudioDevice());
@@ -121,9 +122,11 @@ TEST(SoundCues, TheSameSoundIsNotStackedOnItselfAndFootfallsComeAtMostOnceAWobbl
     };
     for (const auto& c : steps) {
         SCOPED_TRACE(c.at);
-        cues.play({WorldEvent::Blow, WorldEvent::Footfall}, nothing, nothing, at(c.at));
+        cues.play({WorldEvent::Blow, WorldEvent::Footfall, WorldEvent::Swing}, nothing, nothing,
+                  at(c.at));
         EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), c.blows);
         EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), c.footfalls);
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Swing), c.footfalls); // a whoosh's length apart
     }
 }
 

@@ -94,9 +94,8 @@ class CountedRun : public WorldRun {
                 continue;
             ++seen[i];
             // A sound is not started again on itself so soon, nor a footfall within a wobble.
-            const int gap =
-                event == WorldEvent::Footfall ? footfallGapMilliseconds : restackMilliseconds;
-            if (!heardAt[i] || (stepTime - *heardAt[i]).asMilliseconds() >= gap) {
+            if (!heardAt[i] ||
+                (stepTime - *heardAt[i]).asMilliseconds() >= restartGapMilliseconds(event)) {
                 ++heard[i];
                 heardAt[i] = stepTime;
             }

@@ -97,6 +97,17 @@ const char* soundKey(WorldEvent event) {
     return "";
 }
 
+int restartGapMilliseconds(WorldEvent event) {
+    switch (event) {
+    case WorldEvent::Footfall:
+        return footfallGapMilliseconds;
+    case WorldEvent::Swing:
+        return whooshGapMilliseconds;
+    default:
+        return restackMilliseconds;
+    }
+}
+
 int importance(WorldEvent event) {
     switch (event) {
     case WorldEvent::Footfall:
@@ -151,9 +162,8 @@ void SoundCues::start(WorldEvent event, sf::Time now) {
         return;
     const auto index = static_cast<std::size_t>(event);
     // A footfall a tap of the key, or a blow every step of a flurry, would pile up into a roar.
-    const int gap = event == WorldEvent::Footfall ? footfallGapMilliseconds : restackMilliseconds;
     if (startedAt[index] && now >= *startedAt[index] &&
-        (now - *startedAt[index]).asMilliseconds() < gap)
+        (now - *startedAt[index]).asMilliseconds() < restartGapMilliseconds(event))
         return;
     Voice* voice = freeVoice(importance(event));
     if (!voice)

@@ -90,6 +90,11 @@ constexpr std::size_t voiceCount = 12;
 constexpr int restackMilliseconds = 80;
 // The quickest a walk turns the hero from one wobble to the next: 20 steps of 12 ms.
 constexpr int footfallGapMilliseconds = 240;
+// A held swing key starts a swing every 11 steps, 132 ms: the whoosh, 240 ms, would overlap
+// itself into a hiss.
+constexpr int whooshGapMilliseconds = 240;
+// How long after its last start the event's sound is not started again.
+int restartGapMilliseconds(WorldEvent event);
 // Footfalls, punches and blows are each started up to this much off their recorded pitch.
 constexpr float pitchSpread = 0.04f;
 constexpr float loudestHumVolume = 45.f;
