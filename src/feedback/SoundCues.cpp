@@ -272,7 +272,10 @@ void SoundCues::keepMixUnderPeak() {
     if (hum)
         reach += reachOf(*hum) * loudestHumVolume * humLevel / 100.f;
     const float needed = reach > 0.f ? std::min(1.f, loudestPeak * peakAllowance / reach) : 1.f;
+    const float previous = mixGain;
     mixGain = std::min(needed, std::min(1.f, mixGain * mixRecovery));
+    if (mixGain == previous)
+        return; // each voice was started at it
     for (Voice& voice : voices)
         if (sounding(voice.sound))
             voice.sound.setVolume(100.f * mixGain);
