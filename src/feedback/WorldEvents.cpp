@@ -29,7 +29,6 @@ WorldState readWorld(const Player& player, const EntityList& entities, bool fini
     if (Entity* ground = findEntity("Ground", entities))
         state.heroInAir = player.inAir(ground->getSprite());
     state.heroSwinging = showsStrikingPicture(player);
-    state.heroBounds = player.getSprite().getGlobalBounds();
     state.bagBounds = player.getBagSprite().getGlobalBounds();
     state.leakage = player.getLeakage();
     state.leftSand = player.getLeftSand();

@@ -18,7 +18,6 @@ struct WorldState {
     int jumpCounter = 0;
     bool heroInAir = false;
     bool heroSwinging = false; // the striking picture shown
-    sf::FloatRect heroBounds;
     sf::FloatRect bagBounds;
     double leakage = 0.0;
     int leftSand = 0;
