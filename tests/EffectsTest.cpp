@@ -145,3 +145,56 @@ TEST_F(EffectsTest, TheEmptyBagBannerShowsOnceTheSandIsGone) {
     effects.react({}, empty, empty, at(3.f));
     EXPECT_TRUE(bannerDrawn());
 }
+
+TEST_F(EffectsTest, ALandedBlowHoldsTheStrikingPictureForAMoment) {
+    const sf::Color striking(250, 200, 0);
+    addPicture("wendlock_attack", 200, 200, striking);
+    auto heroAt = [&](sf::Time now) {
+        return render([&](sf::RenderTarget& t) { effects.drawHero(t, picture, now); })
+            .getPixel(150, 150);
+    };
+    EXPECT_EQ(heroAt(at(1.f)), plain); // the hero as the world left him
+    effects.react({WorldEvent::Punch}, before, after, at(1.f));
+    EXPECT_EQ(heroAt(at(1.05f)), plain); // no blow of his
+    effects.react({WorldEvent::Blow}, before, after, at(3.f));
+    EXPECT_EQ(heroAt(at(3.f)), striking);
+    EXPECT_EQ(heroAt(at(3.12f)), striking);
+    EXPECT_EQ(heroAt(at(3.13f)), plain);
+    EXPECT_EQ(heroAt(at(10.f)), plain);
+}
+
+TEST_F(EffectsTest, TheMonsterShowsFaintlyThroughTheHeroAndTheBagOnlyWhileBehindThem) {
+    const sf::Color heroColour(0, 0, 255), bagColour(255, 255, 0);
+    addPicture("hero", 100, 100, heroColour);
+    addPicture("bag", 40, 40, bagColour);
+    sf::Sprite hero(AssetManager::getTexture("hero")), bag(AssetManager::getTexture("bag"));
+    effects.react({}, before, after, at(1.f)); // the Monster over 100..200 both ways
+    // The Monster, then the hero and the bag over it, as the world's layers are drawn.
+    auto scene = [&](sf::Vector2f heroAt, sf::Vector2f bagAt) {
+        hero.setPosition(heroAt);
+        bag.setPosition(bagAt);
+        return render([&](sf::RenderTarget& t) {
+            t.draw(picture);
+            t.draw(hero);
+            t.draw(bag);
+            effects.drawWispThrough(t, hero, bag);
+        });
+    };
+    const float faint = wispThroughAlpha / 255.f;
+    auto mixed = [faint](sf::Color under) {
+        auto mix = [faint](sf::Uint8 wisp, sf::Uint8 hero) {
+            return sf::Uint8(hero + (wisp - hero) * faint + 0.5f);
+        };
+        return sf::Color(mix(plain.r, under.r), mix(plain.g, under.g), mix(plain.b, under.b));
+    };
+    const sf::Image overHero = scene({150.f, 150.f}, {0.f, 0.f});
+    expectNear(overHero.getPixel(170, 170), mixed(heroColour)); // the Monster through the hero
+    expectNear(overHero.getPixel(120, 120), plain);             // itself where uncovered
+    EXPECT_EQ(overHero.getPixel(220, 220), heroColour);         // the hero beyond it
+    const sf::Image overBag = scene({0.f, 0.f}, {180.f, 180.f});
+    expectNear(overBag.getPixel(190, 190), mixed(bagColour));
+    const sf::Image apart = scene({0.f, 0.f}, {230.f, 230.f});
+    EXPECT_EQ(apart.getPixel(50, 50), heroColour);
+    EXPECT_EQ(apart.getPixel(240, 240), bagColour);
+    EXPECT_EQ(apart.getPixel(150, 150), plain);
+}

@@ -2,12 +2,15 @@
 #include "AssetManager.hpp"
 #include "Game.hpp"
 #include "PictureFiltering.hpp"
+#include "Scene.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(SceneView, ShowsTheWholeSceneSquareCentredAndScaledToFit) {
     const struct {
@@ -84,4 +87,49 @@ TEST(PicturesAtScaleOne, LookTheSamePlainAsFilteredInAnUnscaledScene) {
         for (unsigned x = 0; x < sceneSize; ++x)
             differing += plain.getPixel(x, y) != filtered.getPixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+namespace {
+// How light a row of the window is, 0 to 255, across the middle of the scene.
+float rowLight(const sf::Image& image, unsigned y) {
+    float sum = 0.f;
+    const unsigned width = image.getSize().x;
+    for (unsigned x = width / 10; x < width - width / 10; ++x) {
+        const sf::Color c = image.getPixel(x, y);
+        sum += 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    }
+    return sum / static_cast<float>(width - 2 * (width / 10));
+}
+} // namespace
+
+// The real art, scaled as a full-screen or resized window shows it: the rows where the ground
+// strip's top edge falls are no darker than the sky just above them and the heather below.
+// Sampled smooth, a repeating tile's transparent top row blended with its dark bottom row into
+// a line across the scene.
+TEST(PicturesAtScaleOne, LeaveNoSeamAtTheGroundStripsEdgeAtAnyScale) {
+    Game game;
+    for (int step = 0; step < 80; ++step)
+        game.updateStep({}, sf::Time::Zero); // landed
+    for (const char* key : {"background", "ground_tile", "finish"})
+        setFiltered(AssetManager::getTexture(key), true);
+    const float stripTop = static_cast<float>(scene::groundBottom) -
+                           static_cast<float>(AssetManager::getTexture("ground_tile").getSize().y);
+    for (unsigned size : {500u, 900u, 1080u, 1200u, 1350u, 1440u, 1600u}) {
+        SCOPED_TRACE(size);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(size, size));
+        target.setView(sceneView(sf::Vector2u(size, size)));
+        target.clear();
+        game.draw(target);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        const float k = static_cast<float>(size) / sceneSize;
+        const unsigned edge = static_cast<unsigned>(stripTop * k);
+        const float above = rowLight(image, edge - 3), below = rowLight(image, edge + 3);
+        for (unsigned y = edge - 1; y <= edge + 1; ++y) {
+            SCOPED_TRACE(y);
+            const float light = rowLight(image, y);
+            EXPECT_GE(light, std::min(above, below) - 1.f);
+        }
+    }
 }

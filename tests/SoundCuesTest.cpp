@@ -1,14 +1,22 @@
 #include "SoundCues.hpp"
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
+#include "ResourceNames.hpp"
 #include "TestSupport.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/System/Clock.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 // Each test runs in a process of its own, so the backend set here is the one SFML opens.
@@ -24,9 +32,14 @@ void writeTone(const std::filesystem::path& file) {
     out.write(tone.data(), tone.size());
 }
 
-const WorldEvents everything{WorldEvent::Footfall,     WorldEvent::Jump,  WorldEvent::Punch,
-                             WorldEvent::Blow,         WorldEvent::Death, WorldEvent::BagEmpty,
-                             WorldEvent::FinishReached};
+const WorldEvents everything{WorldEvent::Footfall,      WorldEvent::Jump,    WorldEvent::Punch,
+                             WorldEvent::Blow,          WorldEvent::Death,   WorldEvent::BagEmpty,
+                             WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Swing};
+const WorldState nothing;
+
+sf::Time at(float seconds) {
+    return sf::seconds(seconds);
+}
 
 // The sounds folder with "step" and "hit" as real sounds, "jump" empty (a file that is no
 // sound) and every other key missing.
@@ -45,31 +58,163 @@ TEST(SoundCues, AMissingOrEmptySoundIsASilentCueAndNothingElse) {
     sf::Music music;
     SoundCues cues(music, openAudioDevice());
     testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(cues.play(everything));
-    EXPECT_NO_THROW(cues.play(everything));
+    EXPECT_NO_THROW(cues.play(everything, nothing, nothing, at(1.f)));
+    EXPECT_NO_THROW(cues.play(everything, nothing, nothing, at(2.f)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 2);
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
-    for (WorldEvent silent : {WorldEvent::Jump, WorldEvent::Punch, WorldEvent::Death,
-                              WorldEvent::BagEmpty, WorldEvent::FinishReached})
+    for (WorldEvent silent :
+         {WorldEvent::Jump, WorldEvent::Punch, WorldEvent::Death, WorldEvent::BagEmpty,
+          WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Swing})
         EXPECT_EQ(cues.timesPlayed(silent), 0) << static_cast<int>(silent);
     EXPECT_EQ(cues.voicesPlaying(), 4u); // all four sounds are still sounding
 }
 
-TEST(SoundCues, SoundsOverlapAndTheOldestGivesWayWhenAllVoicesAreBusy) {
+TEST(SoundCues, SoundsOverlapAndTheLeastImportantGivesWayButNeverAPunch) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "punch.wav");
+    fillSomeSounds(dir);
+    sf::Music music;
+    SoundCues cues(music, openAudioDevice());
+    EXPECT_LT(music.getVolume(), 100.f); // under the effects
+    cues.play({WorldEvent::Footfall}, nothing, nothing, at(0.f));
+    cues.play({WorldEvent::Blow}, nothing, nothing, at(0.f));
+    EXPECT_EQ(cues.voicesPlaying(), 2u); // the blow did not cut the footfall short
+    // Each tone sounds a quarter of a second in real time, while the game clock is told what
+    // it reads: every voice is soon busy.
+    for (int i = 1; i <= 10; ++i)
+        cues.play({WorldEvent::Footfall}, nothing, nothing, at(0.25f * i));
+    EXPECT_EQ(cues.voicesPlaying(), voiceCount);
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 11);
+    EXPECT_EQ(cues.soundsCutShort(), 0);
+
+    cues.play({WorldEvent::Blow}, nothing, nothing, at(3.f)); // a footfall gives way to it
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
+    EXPECT_EQ(cues.soundsCutShort(), 1);
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        cues.play({WorldEvent::Punch}, nothing, nothing, at(4.f + i));
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Punch), static_cast<int>(voiceCount));
+    EXPECT_EQ(cues.soundsCutShort(), 1 + static_cast<int>(voiceCount));
+    // Only punches sound now: none of them gives way, not even to another punch.
+    cues.play({WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall}, nothing, nothing,
+              at(20.f));
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Punch), static_cast<int>(voiceCount));
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
+    EXPECT_EQ(cues.soundsCutShort(), 1 + static_cast<int>(voiceCount));
+    EXPECT_EQ(cues.voicesPlaying(), voiceCount);
+}
+
+TEST(SoundCues, TheSameSoundIsNotStackedOnItselfAndFootfallsComeAtMostOnceAWobble) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "whoosh.wav");
+    fillSomeSounds(dir);
+    sf::Music music;
+    SoundCues cues(music, openAudioDevice());
+    const struct {
+        float at;
+        int blows, footfalls; // started so far
+    } steps[] = {
+        {10.f, 1, 1},   {10.012f, 1, 1}, {10.079f, 1, 1}, // a flurry of blows, a tapped key
+        {10.08f, 2, 1}, {10.2f, 3, 1},   {10.239f, 3, 1},
+        {10.24f, 3, 2}, {10.3f, 4, 2},   {10.48f, 5, 3}, // a steady walk: every wobble heard
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.at);
+        cues.play({WorldEvent::Blow, WorldEvent::Footfall, WorldEvent::Swing}, nothing, nothing,
+                  at(c.at));
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), c.blows);
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), c.footfalls);
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Swing), c.footfalls); // a whoosh's length apart
+    }
+}
+
+TEST(SoundCues, FootfallsPunchesAndBlowsVaryInPitchByAFewPerCentTheSameForTheSameSeed) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "punch.wav");
+    writeTone(dir / "jump.wav");
+    fillSomeSounds(dir);
+    sf::Music music;
+    SoundCues cues(music, openAudioDevice(), 7), again(music, openAudioDevice(), 7),
+        other(music, openAudioDevice(), 8);
+    for (WorldEvent event : {WorldEvent::Footfall, WorldEvent::Punch, WorldEvent::Blow}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        std::vector<float> heard, heardAgain, heardOther;
+        for (int i = 0; i < 8; ++i) {
+            for (SoundCues* c : {&cues, &again, &other})
+                c->play(WorldEvents{event}, nothing, nothing, at(static_cast<float>(i)));
+            heard.push_back(cues.lastPitch(event));
+            heardAgain.push_back(again.lastPitch(event));
+            heardOther.push_back(other.lastPitch(event));
+        }
+        EXPECT_EQ(heard, heardAgain);
+        EXPECT_NE(heard, heardOther);
+        const auto [low, high] = std::minmax_element(heard.begin(), heard.end());
+        EXPECT_GE(*low, 1.f - pitchSpread);
+        EXPECT_LE(*high, 1.f + pitchSpread);
+        EXPECT_GT(*high - *low, 0.01f); // repeats do not sound the same
+    }
+    cues.play({WorldEvent::Jump}, nothing, nothing, at(20.f));
+    EXPECT_EQ(cues.lastPitch(WorldEvent::Jump), 1.f); // the others as they were made
+}
+
+TEST(SoundCues, TheMusicDipsBrieflyUnderAnEffectAndComesBack) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
     fillSomeSounds(dir);
     sf::Music music;
     SoundCues cues(music, openAudioDevice());
-    EXPECT_LT(music.getVolume(), 100.f); // under the effects
-    cues.play({WorldEvent::Footfall});
-    cues.play({WorldEvent::Blow});
-    EXPECT_EQ(cues.voicesPlaying(), 2u); // the blow did not cut the footfall short
-    for (int i = 0; i < 5; ++i)
-        cues.play({WorldEvent::Footfall});
-    EXPECT_EQ(cues.voicesPlaying(), voiceCount);
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 6);
+    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f);
+    cues.play({}, nothing, nothing, at(1.f));
+    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f); // nothing to make room for
+    float lowest = musicVolume;
+    float t = 2.f;
+    cues.play({WorldEvent::Footfall}, nothing, nothing, at(t));
+    EXPECT_NEAR(music.getVolume(), duckedMusicVolume, 0.01f); // at once
+    for (int i = 0; i < 6; ++i) {
+        cues.play({}, nothing, nothing, at(t += 0.012f));
+        lowest = std::min(lowest, music.getVolume());
+    }
+    EXPECT_NEAR(lowest, duckedMusicVolume, 0.01f);
+    for (int i = 0; i < 30; ++i)
+        cues.play({}, nothing, nothing, at(t += 0.012f));
+    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f); // back within half a second
+}
+
+TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInAndStopsWhenItDies) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "hum.wav");
+    fillSomeSounds(dir);
+    sf::Music music;
+    SoundCues cues(music, openAudioDevice());
+    // The bag at (100, 200), the wisp `apart` px to its right, homing in when it moved.
+    auto wisp = [](float apart, int x, int health = 5) {
+        WorldState state;
+        state.bagBounds = sf::FloatRect(100.f, 200.f, 60.f, 60.f);
+        state.monster.setTextureRect(sf::IntRect(0, 0, 60, 60));
+        state.monster.setPosition(100.f + apart, 200.f);
+        state.monsterX = x;
+        state.monsterHealth = health;
+        return state;
+    };
+    auto homeIn = [&](float apart, int steps) {
+        for (int i = 0; i < steps; ++i)
+            cues.play({}, wisp(apart, 1000 + 2 * i), wisp(apart, 1002 + 2 * i), sf::Time::Zero);
+        return cues.humVolume();
+    };
+    cues.play({}, wisp(400.f, 1000), wisp(400.f, 1000), sf::Time::Zero);
+    EXPECT_EQ(cues.humVolume(), 0.f); // waiting, not homing in
+    const float far = homeIn(400.f, 20), near = homeIn(50.f, 20);
+    EXPECT_GT(far, 0.f);
+    EXPECT_GT(near, 2.f * far);
+    EXPECT_LE(near, loudestHumVolume);
+    // Dead: it fades out within a few steps and stays silent.
+    for (int i = 0; i < 10; ++i)
+        cues.play({}, wisp(50.f, 1000), wisp(50.f, 1002, 0), sf::Time::Zero);
+    EXPECT_EQ(cues.humVolume(), 0.f);
 }
 
 TEST(SoundCues, WithoutAnAudioDeviceEveryCueIsSilentAndSaysNothing) {
@@ -91,4 +236,219 @@ TEST(SoundCues, WithoutAnAudioDeviceEveryCueIsSilentAndSaysNothing) {
         EXPECT_EQ(cues.voicesPlaying(), 0u);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // nor about the music's volume
+}
+
+namespace {
+// What OpenAL Soft's wave backend wrote, as the loudest channel of each frame, 0 to 1.
+std::vector<float> recordedFrames(const std::filesystem::path& file) {
+    sf::InputSoundFile in;
+    if (!in.openFromFile(file.string()))
+        return {};
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(in.getSampleCount()));
+    samples.resize(static_cast<std::size_t>(in.read(samples.data(), samples.size())));
+    const unsigned channels = in.getChannelCount();
+    std::vector<float> frames(samples.size() / channels, 0.f);
+    for (std::size_t i = 0; i < frames.size() * channels; ++i)
+        frames[i / channels] =
+            std::max(frames[i / channels], std::abs(static_cast<float>(samples[i])) / 32768.f);
+    return frames;
+}
+
+struct Stretch {
+    std::size_t first, last; // frames
+    float peak;
+    int onsets; // sounds starting after at least 30 ms of quiet
+};
+
+// The stretches of sound separated by at least 150 ms of quiet.
+std::vector<Stretch> stretchesOf(const std::vector<float>& frames, unsigned rate) {
+    const float quiet = 0.002f;
+    const std::size_t apart = rate * 150 / 1000, gap = rate * 30 / 1000;
+    std::vector<Stretch> found;
+    std::size_t silentFor = apart;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i] <= quiet) {
+            ++silentFor;
+            continue;
+        }
+        if (silentFor >= apart)
+            found.push_back({i, i, 0.f, 0});
+        if (silentFor >= gap)
+            ++found.back().onsets;
+        found.back().last = i;
+        found.back().peak = std::max(found.back().peak, frames[i]);
+        silentFor = 0;
+    }
+    return found;
+}
+
+float dbfs(float peak) {
+    return 20.f * std::log10(peak);
+}
+
+// Has OpenAL Soft record all it plays, 16-bit stereo at 44.1 kHz, into a file under `dir`,
+// which it completes once the last sound, buffer and music are gone.
+std::filesystem::path recordInto(const TempDir& dir) {
+    const std::filesystem::path recording = dir / "out.wav";
+    writeText(dir / "alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\n"
+                                   "sample-type=int16\nfrequency=44100\n[wave]\nfile=" +
+                                       recording.string() + "\n");
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    return recording;
+}
+
+// How loud the first `milliseconds` of a stretch are, as a root mean square in dBFS.
+float loudnessAtStart(const std::vector<float>& frames, const Stretch& stretch, int milliseconds) {
+    const std::size_t end = std::min(frames.size(), stretch.first + 44100u * milliseconds / 1000);
+    double sum = 0.0;
+    for (std::size_t i = stretch.first; i < end; ++i)
+        sum += static_cast<double>(frames[i]) * frames[i];
+    return 10.f * static_cast<float>(std::log10(sum / static_cast<double>(end - stretch.first)));
+}
+} // namespace
+
+// The game's own sounds through OpenAL Soft's wave backend, in real time: each of the loudest
+// alone, the flurry of the wisp's death (a punch, five blows a step apart, the vanishing and a
+// footfall) and a tapped key's footfalls. Nothing is cut short, the flurry peaks no higher than
+// the loudest sound alone plus 1 dB, and the taps give at most a footfall a wobble.
+TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobble) {
+    TempDir dir;
+    const std::filesystem::path recording = recordInto(dir);
+    int footfalls = 0;
+    float tappedFor = 0.f;
+    // On the cues' clock: when each part started.
+    sf::Time punchAt, flurryAt, tappingAt;
+    {
+        AssetManager::addSounds(projectRoot() / "res/audio/sounds");
+        sf::Music music;
+        SoundCues cues(music, openAudioDevice());
+        ASSERT_TRUE(audioDeviceOpen());
+        const sf::Clock clock;
+        auto stepFor = [&](int milliseconds, const WorldEvents& events = {}) {
+            cues.play(events, nothing, nothing, clock.getElapsedTime());
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        };
+        auto quietFor = [&](int milliseconds) {
+            for (const sf::Clock quiet; quiet.getElapsedTime().asMilliseconds() < milliseconds;)
+                stepFor(12);
+        };
+        quietFor(300);
+        punchAt = clock.getElapsedTime();
+        for (WorldEvent alone : {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall}) {
+            stepFor(12, {alone});
+            quietFor(700);
+        }
+        flurryAt = clock.getElapsedTime();
+        stepFor(12, {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall});
+        for (int i = 0; i < 3; ++i)
+            stepFor(12, {WorldEvent::Blow});
+        stepFor(12, {WorldEvent::Blow, WorldEvent::Death});
+        quietFor(900);
+        // Right tapped, each tap a turn of the hero: a footfall event every third step.
+        const int before = cues.timesPlayed(WorldEvent::Footfall);
+        tappingAt = clock.getElapsedTime();
+        for (int i = 0; i < 35; ++i) {
+            stepFor(12, {WorldEvent::Footfall});
+            stepFor(12);
+            stepFor(12);
+        }
+        footfalls = cues.timesPlayed(WorldEvent::Footfall) - before;
+        tappedFor = (clock.getElapsedTime() - tappingAt).asSeconds();
+        quietFor(500);
+        EXPECT_EQ(cues.soundsCutShort(), 0);
+    }
+    AssetManager::sounds.clear(); // the last of OpenAL's users: the device closes its file
+
+    const std::vector<float> frames = recordedFrames(recording);
+    const std::vector<Stretch> heard = stretchesOf(frames, 44100);
+    ASSERT_GE(heard.size(), 5u) << frames.size() << " frames";
+    // The recording's clock, from the first sound: on a busy machine steps come late, and the
+    // taps' footfalls, or the flurry's sounds, may come apart into stretches of their own.
+    const float recordingFrom = static_cast<float>(heard[0].first) / 44100.f - punchAt.asSeconds();
+    auto startsAt = [&](const Stretch& s) {
+        return sf::seconds(static_cast<float>(s.first) / 44100.f - recordingFrom);
+    };
+    const float punch = heard[0].peak, crack = heard[1].peak, step = heard[2].peak;
+    const float loudest = std::max({punch, crack, step});
+    Stretch flurry{0, 0, 0.f, 0};
+    std::size_t flurryLongest = 0;
+    int tappingOnsets = 0;
+    for (std::size_t i = 3; i < heard.size(); ++i) {
+        // A sound starts at the mixer's next turn, some tens of ms late: the parts are told
+        // apart by the quiet between them.
+        if (startsAt(heard[i]) < tappingAt - sf::milliseconds(200)) {
+            EXPECT_GE(startsAt(heard[i]), flurryAt - sf::milliseconds(200));
+            flurry.peak = std::max(flurry.peak, heard[i].peak);
+            flurryLongest = std::max(flurryLongest, heard[i].last - heard[i].first);
+        } else {
+            tappingOnsets += heard[i].onsets;
+        }
+    }
+    std::printf("recorded: punch %.1f dBFS, crack %.1f, footfall %.1f, flurry %.1f, its longest "
+                "stretch %.0f ms; tapping for %.2f s: %d footfalls heard (%d started)\n",
+                dbfs(punch), dbfs(crack), dbfs(step), dbfs(flurry.peak), flurryLongest / 44.1f,
+                tappedFor, tappingOnsets, footfalls);
+    EXPECT_LE(dbfs(flurry.peak), dbfs(loudest) + 1.f);
+    // The vanishing, 600 ms, the longest of the flurry, played to its end.
+    EXPECT_GE(flurryLongest, 44100u * 570 / 1000);
+    // 35 taps over 1.26 s, longer on a busy machine: a footfall at most every 240 ms, each
+    // heard on its own.
+    EXPECT_EQ(tappingOnsets, footfalls);
+    EXPECT_LE(footfalls, static_cast<int>(tappedFor / 0.24f) + 1);
+    EXPECT_GE(footfalls, static_cast<int>(tappedFor / 0.3f));
+}
+
+// A footfall against the music's loudest passage (28.92 s into the loop), recorded: the
+// footfall alone, the passage alone, and the passage as it plays under a footfall (the step's
+// own sound made silent, to hear only the music it dips). Over the time of a footfall, the
+// footfall is louder than the music it plays over.
+TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
+    TempDir dir;
+    const std::filesystem::path recording = recordInto(dir);
+    {
+        AssetManager::addSounds(projectRoot() / "res/audio/sounds");
+        sf::Music music;
+        ASSERT_TRUE(music.openFromFile((projectRoot() / resources::musicTrack).string()));
+        SoundCues cues(music, openAudioDevice());
+        const sf::Clock clock;
+        auto stepsFor = [&](int milliseconds, const WorldEvents& first = {}) {
+            cues.play(first, nothing, nothing, clock.getElapsedTime());
+            for (const sf::Clock part; part.getElapsedTime().asMilliseconds() < milliseconds;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(12));
+                cues.play({}, nothing, nothing, clock.getElapsedTime());
+            }
+        };
+        auto loudPassage = [&](const WorldEvents& events) {
+            music.play();
+            music.pause();
+            music.setPlayingOffset(sf::seconds(28.92f));
+            music.play();
+            stepsFor(300, events);
+            music.pause();
+            stepsFor(600);
+        };
+        stepsFor(300);
+        stepsFor(600, {WorldEvent::Footfall});
+        loudPassage({});
+        sf::SoundBuffer& step = AssetManager::sounds.at("step");
+        const std::vector<sf::Int16> silence(static_cast<std::size_t>(step.getSampleCount()), 0);
+        ASSERT_TRUE(step.loadFromSamples(silence.data(), silence.size(), step.getChannelCount(),
+                                         step.getSampleRate()));
+        loudPassage({WorldEvent::Footfall});
+    }
+    AssetManager::sounds.clear();
+
+    const std::vector<float> frames = recordedFrames(recording);
+    const std::vector<Stretch> heard = stretchesOf(frames, 44100);
+    ASSERT_EQ(heard.size(), 3u) << frames.size() << " frames";
+    const int footfallMs = 150;
+    const float footfall = loudnessAtStart(frames, heard[0], footfallMs);
+    const float passage = loudnessAtStart(frames, heard[1], footfallMs);
+    const float under = loudnessAtStart(frames, heard[2], footfallMs);
+    std::printf("recorded over %d ms: footfall %.1f dBFS rms, the loud passage %.1f, the passage "
+                "under a footfall %.1f\n",
+                footfallMs, footfall, passage, under);
+    EXPECT_LT(under, passage - 1.f);
+    EXPECT_GT(footfall, under);
 }

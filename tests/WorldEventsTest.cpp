@@ -6,8 +6,8 @@
 #include <string>
 
 namespace {
-const char* const eventNames[] = {"Footfall", "Jump",     "Punch",        "Blow",
-                                  "Death",    "BagEmpty", "FinishReached"};
+const char* const eventNames[] = {"Footfall", "Jump",          "Punch",   "Blow", "Death",
+                                  "BagEmpty", "FinishReached", "Landing", "Swing"};
 } // namespace
 
 // So that a failed comparison names the events.
@@ -144,6 +144,34 @@ TEST(EventsBetween, ReportWhatTheStepChangedAndNothingElse) {
          still,
          changed(still, [](WorldState& s) { s.finishReached = true; }),
          {WorldEvent::FinishReached}},
+        {"the hero comes down on the ground",
+         changed(still, [](WorldState& s) { s.heroInAir = true; }),
+         still,
+         {WorldEvent::Landing}},
+        {"falling on",
+         changed(still, [](WorldState& s) { s.heroInAir = true; }),
+         changed(still, [](WorldState& s) { s.heroInAir = true; }),
+         {}},
+        {"leaving the ground is no landing",
+         still,
+         changed(still, [](WorldState& s) { s.heroInAir = true; }),
+         {}},
+        {"a swing starts",
+         still,
+         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
+         {WorldEvent::Swing}},
+        {"a swing goes on",
+         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
+         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
+         {}},
+        {"a swing that lands at once is heard as the blow",
+         still,
+         changed(still,
+                 [](WorldState& s) {
+                     s.heroSwinging = true;
+                     s.monsterHealth = 4;
+                 }),
+         {WorldEvent::Blow}},
         {"and stays reached",
          changed(still, [](WorldState& s) { s.finishReached = true; }),
          changed(still, [](WorldState& s) { s.finishReached = true; }),
@@ -152,5 +180,40 @@ TEST(EventsBetween, ReportWhatTheStepChangedAndNothingElse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(eventsBetween(c.before, c.after), c.events);
+    }
+}
+
+TEST(WispHoming, OnlyALivingMonsterThatMovedHomesInAndItsNearnessFallsWithDistance) {
+    WorldState still = standing();
+    still.monsterX = 1000;
+    const struct {
+        const char* what;
+        int movedTo, health;
+        bool homing;
+    } moves[] = {
+        {"it moved towards the bag", 1002, 5, true},
+        {"it moved back", 998, 5, true},
+        {"it waited", 1000, 5, false},
+        {"the blow that killed it", 1002, 0, false},
+    };
+    for (const auto& c : moves) {
+        SCOPED_TRACE(c.what);
+        WorldState after = still;
+        after.monsterX = c.movedTo;
+        after.monsterHealth = c.health;
+        EXPECT_EQ(homingIn(still, after), c.homing);
+    }
+
+    // Middles apart by a 3-4-5 triangle of so many pixels.
+    const struct {
+        float apart, nearness;
+    } distances[] = {{0.f, 1.f}, {250.f, 0.5f}, {500.f, 0.f}, {900.f, 0.f}};
+    for (const auto& c : distances) {
+        SCOPED_TRACE(c.apart);
+        WorldState state = still;
+        state.bagBounds = sf::FloatRect(100.f, 200.f, 60.f, 60.f);
+        state.monster.setTextureRect(sf::IntRect(0, 0, 100, 100));
+        state.monster.setPosition(80.f + 0.6f * c.apart, 180.f + 0.8f * c.apart);
+        EXPECT_NEAR(wispNearness(state), c.nearness, 1e-4);
     }
 }

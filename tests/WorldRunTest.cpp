@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 KeyState held(bool right, bool attack) {
@@ -84,10 +85,21 @@ class CountedRun : public WorldRun {
   protected:
     WorldEvents countedStep(KeyState keys = {}) {
         const WorldState before = read();
+        const sf::Time stepTime = gameTime;
         step(keys);
         const WorldEvents events = eventsBetween(before, read());
-        for (std::size_t i = 0; i < worldEventCount; ++i)
-            seen[i] += events.has(static_cast<WorldEvent>(i));
+        for (std::size_t i = 0; i < worldEventCount; ++i) {
+            const auto event = static_cast<WorldEvent>(i);
+            if (!events.has(event))
+                continue;
+            ++seen[i];
+            // A sound is not started again on itself so soon, nor a footfall within a wobble.
+            if (!heardAt[i] ||
+                (stepTime - *heardAt[i]).asMilliseconds() >= restartGapMilliseconds(event)) {
+                ++heard[i];
+                heardAt[i] = stepTime;
+            }
+        }
         return events;
     }
     WorldState read() { return readWorld(player(), game.getEntities(), game.finishReached()); }
@@ -101,6 +113,8 @@ class CountedRun : public WorldRun {
     sf::Time lastStep() const { return gameTime - sf::milliseconds(16); }
 
     std::array<int, worldEventCount> seen{};
+    std::array<int, worldEventCount> heard{}; // sounds due for the events seen
+    std::array<std::optional<sf::Time>, worldEventCount> heardAt{};
 };
 
 // Pixels that differ between the two pictures inside `area`.
@@ -127,8 +141,10 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
-        countedStep(); // falling onto the ground is no footfall
-    EXPECT_EQ(seen, (std::array<int, worldEventCount>{}));
+        countedStep(); // falling onto the ground is a landing, no footfall
+    std::array<int, worldEventCount> landed{};
+    landed[static_cast<std::size_t>(WorldEvent::Landing)] = 1;
+    EXPECT_EQ(seen, landed);
 
     // 100 walking steps from a standstill wobble at the 1st, 21st, ... 81st.
     for (int i = 0; i < 100; ++i)
@@ -141,6 +157,7 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     for (int i = 0; i < 60; ++i)
         countedStep();
     EXPECT_EQ(count(WorldEvent::Jump), 1);
+    EXPECT_EQ(count(WorldEvent::Landing), 2);
     EXPECT_EQ(count(WorldEvent::Footfall), 5);
 
     // The Monster comes for the bag and punches it: the bag flashes, then is itself again.
@@ -194,6 +211,10 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     for (; walked < 1000 && !game.finishReached(); ++walked)
         countedStep(held(true, false));
     ASSERT_TRUE(game.finishReached());
+    const sf::FloatRect finish =
+        findEntity("Finish", game.getEntities())->getSprite().getGlobalBounds();
+    EXPECT_FALSE(game.finishBannerBounds().intersects(finish)) << "the banner covers the finish";
+    EXPECT_FALSE(game.finishBannerBounds().intersects(game.getStatusText().getGlobalBounds()));
     for (int i = 0; i < 100; ++i, ++walked)
         countedStep(held(true, false));
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
@@ -219,9 +240,14 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_LT(y, 400u) << "no empty-bag banner below the finish's";
     EXPECT_GE(y - finishBottom, 12u + 2 * 3u) << "no gap between the banners";
 
-    // Every event's sound was started once for it, in the step that made it.
+    // Every event's sound was started once for it, in the step that made it, but for the blows
+    // of a flurry a step apart, heard as one.
+    EXPECT_EQ(heard[static_cast<std::size_t>(WorldEvent::Blow)], 1);
     for (std::size_t i = 0; i < worldEventCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(game.getSoundCues().timesPlayed(static_cast<WorldEvent>(i)), seen[i]);
+        EXPECT_EQ(game.getSoundCues().timesPlayed(static_cast<WorldEvent>(i)), heard[i]);
+        if (static_cast<WorldEvent>(i) != WorldEvent::Blow) {
+            EXPECT_EQ(heard[i], seen[i]);
+        }
     }
 }

@@ -2,8 +2,8 @@
 """Make Trudgemoor's music and sound effects.
 
 Writes res/audio/music/level1.wav (a seamless loop) and
-res/audio/sounds/{jump,punch,hit,step,vanish,empty,finish}.wav, all mono
-16-bit at 22,050 Hz.
+res/audio/sounds/{jump,punch,hit,step,vanish,empty,finish,land,whoosh,hum}.wav,
+all mono 16-bit at 22,050 Hz. hum.wav is a seamless loop too.
 Python's standard library only; every random source has a fixed seed, so
 the same files come out each time:
 
@@ -372,6 +372,62 @@ def finish():
     return fade(out, ms_out=80)
 
 
+def land():
+    """A soft thud of boots coming down on peat, and the heather settling."""
+    rng = random.Random(71)
+    n = int(0.22 * RATE)
+    noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
+    puff = lowpass(lowpass(noise, 300), 300)
+    settle = lowpass(noise, 1400)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TAU * (48 + 50 * math.exp(-t * 30)) / RATE
+        thud = math.exp(-t * 26) * math.sin(phase)
+        body = 5 * math.exp(-t * 30) * puff[i]
+        rustle = 0.35 * math.exp(-((t - 0.05) / 0.04) ** 2) * settle[i]
+        out.append(thud + body + rustle)
+    return fade(out, ms_in=3, ms_out=40)
+
+
+def whoosh():
+    """The staff cutting the air: a breath of noise swelling and falling as its pitch rises."""
+    rng = random.Random(79)
+    n = int(0.24 * RATE)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    out, low, high = [], 0.0, 0.0
+    for i in range(n):
+        t = i / n
+        centre = 500 + 1700 * t                      # the band sweeps up as the staff passes
+        a_low = 1 - math.exp(-TAU * centre * 1.6 / RATE)
+        a_high = 1 - math.exp(-TAU * centre * 0.6 / RATE)
+        low += a_low * (noise[i] - low)
+        high += a_high * (noise[i] - high)
+        swell = math.sin(math.pi * min(1.0, t / 0.85)) ** 2
+        out.append(swell * (low - high))
+    return fade(out, ms_in=5, ms_out=30)
+
+
+HUM_LENGTH = RATE                                    # one second, looped while the wisp homes in
+
+
+def hum():
+    """A low, uneasy hum: 55 Hz beating against 56 Hz, a throb four times a second, and a
+    breath of low noise; every part whole cycles in its second, so it loops without a seam."""
+    rng = random.Random(83)
+    n = HUM_LENGTH
+    noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
+    breath = lowpass(lowpass(noise + noise, 260), 260)[n:]   # the settled second pass
+    w = TAU / RATE
+    out = []
+    for i in range(n):
+        throb = 0.8 + 0.2 * math.sin(4 * w * i)
+        tone = (math.sin(55 * w * i) + 0.8 * math.sin(56 * w * i) + 0.45 * math.sin(110 * w * i)
+                + 0.25 * math.sin(165 * w * i + 1.0) + 0.1 * math.sin(330 * w * i))
+        out.append(throb * tone + 3.0 * breath[i])
+    return out
+
+
 def fade(samples, ms_in=2, ms_out=25):
     """Short ramps so an effect starts and ends on silence."""
     n = len(samples)
@@ -384,7 +440,7 @@ def fade(samples, ms_in=2, ms_out=25):
     return out
 
 
-def check_seam(x):
+def check_seam(x, what="the music"):
     """Fail unless the loop's end runs into its start like any other sample.
 
     Compares the step and the change of slope across the seam with the
@@ -398,7 +454,7 @@ def check_seam(x):
     print(f"  seam: step {seam_step:.4f} (99% of steps below {inner_step:.4f}), "
           f"slope change {seam_bend:.4f} (99% below {inner_bend:.4f})")
     if seam_step > inner_step or seam_bend > inner_bend:
-        raise SystemExit("the music does not loop smoothly")
+        raise SystemExit(f"{what} does not loop smoothly")
 
 
 def main():
@@ -406,10 +462,15 @@ def main():
     write_wav(os.path.join(sounds, "jump.wav"), fade(jump()), peak=0.6)
     write_wav(os.path.join(sounds, "punch.wav"), punch(), peak=0.9)
     write_wav(os.path.join(sounds, "hit.wav"), hit(), peak=0.85)
-    write_wav(os.path.join(sounds, "step.wav"), step(), peak=0.45)
+    write_wav(os.path.join(sounds, "step.wav"), step(), peak=0.7)
     write_wav(os.path.join(sounds, "vanish.wav"), vanish(), peak=0.45)
     write_wav(os.path.join(sounds, "empty.wav"), empty(), peak=0.5)
     write_wav(os.path.join(sounds, "finish.wav"), finish(), peak=0.6)
+    write_wav(os.path.join(sounds, "land.wav"), land(), peak=0.55)
+    write_wav(os.path.join(sounds, "whoosh.wav"), whoosh(), peak=0.5)
+    buzz = hum()
+    write_wav(os.path.join(sounds, "hum.wav"), buzz, peak=0.5)
+    check_seam(buzz, "the hum")
     tune = music()
     write_wav(os.path.join(ROOT, "res", "audio", "music", "level1.wav"), tune, peak=0.7)
     check_seam(tune)

@@ -1,5 +1,8 @@
 #include "Effects.hpp"
 
+#include "AssetManager.hpp"
+#include "ResourceNames.hpp"
+
 namespace {
 sf::Uint8 channel(float value) {
     return static_cast<sf::Uint8>(value + 0.5f);
@@ -47,6 +50,26 @@ void Effects::react(const WorldEvents& events, const WorldState& before, const W
     monster = after.monster;
     heroX = after.heroX;
     bagEmpty = after.leftSand <= 0;
+}
+
+void Effects::drawHero(sf::RenderTarget& target, sf::Sprite hero, sf::Time now) const {
+    if (effectLeft(blowAt, now, swingHoldMilliseconds) > 0.f) {
+        const auto striking = AssetManager::textures.find(pictures::heroAttacking);
+        if (striking != AssetManager::textures.end())
+            hero.setTexture(striking->second, false);
+    }
+    target.draw(hero);
+}
+
+void Effects::drawWispThrough(sf::RenderTarget& target, const sf::Sprite& hero,
+                              const sf::Sprite& bag) const {
+    const sf::FloatRect wisp = monster.getGlobalBounds();
+    if (!wisp.intersects(hero.getGlobalBounds()) && !wisp.intersects(bag.getGlobalBounds()))
+        return;
+    // Where nothing covers it, the picture over itself changes nothing.
+    sf::Sprite faint = monster;
+    faint.setColor(sf::Color(255, 255, 255, wispThroughAlpha));
+    target.draw(faint);
 }
 
 void Effects::drawBag(sf::RenderTarget& target, sf::Sprite bag, sf::Time now) const {

@@ -20,8 +20,15 @@ class Effects {
     void react(const WorldEvents& events, const WorldState& before, const WorldState& after,
                sf::Time now);
 
+    // The hero, still in the striking picture for a moment after a blow lands: the world shows
+    // him standing again in the very step of the hit.
+    void drawHero(sf::RenderTarget& target, sf::Sprite hero, sf::Time now) const;
     // The bag goes red for a moment when punched, so a punch behind the hero still reads.
     void drawBag(sf::RenderTarget& target, sf::Sprite bag, sf::Time now) const;
+    // While the Monster is behind the hero or the bag, a faint picture of it over them, so that
+    // the player sees where it is and what it does.
+    void drawWispThrough(sf::RenderTarget& target, const sf::Sprite& hero,
+                         const sf::Sprite& bag) const;
     // Over the hero and the bag, where the Monster hovers, so that a hit reads: the Monster
     // lights up when a blow lands, and once dead, its last living picture shrinks and fades
     // where it was.
@@ -48,6 +55,8 @@ class Effects {
 constexpr int bagFlashMilliseconds = 150;
 constexpr int monsterFlashMilliseconds = 150;
 constexpr int fadeMilliseconds = 400;
+constexpr int swingHoldMilliseconds = 130;
+constexpr sf::Uint8 wispThroughAlpha = 110; // of 255
 const sf::Color punchedBagTint(255, 90, 80);
 
 // How much of an effect started at `since` and lasting `milliseconds` is left at `now`: 1 as it

@@ -8,6 +8,7 @@
 #include "Resources.hpp"
 #include "SceneScale.hpp"
 #include "WindowIcon.hpp"
+#include "globals.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
@@ -154,7 +155,7 @@ void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
 void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
     const WorldState after = readWorld(world->player, entities, world->finishFlag);
     const WorldEvents events = eventsBetween(before, after);
-    cues.play(events);
+    cues.play(events, before, after, sinceStart);
     effects.react(events, before, after, sinceStart);
 }
 
@@ -178,18 +179,29 @@ void Game::drawLayers(sf::RenderTarget& target) const {
         if (type != "Background" && type != "Player" && type != "Ground")
             target.draw(entity->getSprite());
     }
-    target.draw(world->player.getSprite());
+    effects.drawHero(target, world->player.getSprite(), frameTime);
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
+    effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
     target.draw(world->ground.getSprite());
 }
 
-// The status line, then the banners under it, one below the other.
+// The status line, then the banners under it, one below the other; the finish's banner moves
+// aside where it would cover the finish.
 void Game::drawTexts(sf::RenderTarget& target) const {
     target.draw(statusLine.getText());
     sf::Vector2f bannerAt(sceneSize / 2.f, bannerTop);
-    finishBanner.draw(target, bannerAt);
-    if (finishBanner.shown())
+    const BannerPlace finishPlace = finishBannerPlace();
+    finishBanner.draw(target, finishPlace);
+    if (finishBanner.shown() && finishPlace.topCentre == bannerAt)
         bannerAt.y += finishBanner.height() + bannerGap;
     effects.drawBanners(target, bannerAt);
+}
+
+BannerPlace Game::finishBannerPlace() const {
+    const Entity* finish = findEntity("Finish", entities);
+    const sf::FloatRect keepClear =
+        finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
+    return placeClearOf(finishBanner, sf::Vector2f(sceneSize / 2.f, bannerTop), keepClear,
+                        statusLine.getText().getGlobalBounds(), sceneSize);
 }

@@ -61,6 +61,9 @@ class Game {
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusLine.getText(); }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
+    // Where the finish's banner is drawn now, and what it covers there.
+    BannerPlace finishBannerPlace() const;
+    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerPlace()); }
     const SoundCues& getSoundCues() const { return cues; }
     const Effects& getEffects() const { return effects; }
     bool finishReached() const { return world->finishFlag; }

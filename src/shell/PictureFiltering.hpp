@@ -32,5 +32,6 @@ bool drawnAtScaleOne(const std::string& key);
 bool sceneScaled(sf::Vector2u window);
 
 // Smooth with mipmaps, or plain: nearest texel and no mipmaps. A picture drawn at scale 1 at a
-// whole-pixel place looks the same either way, and plain costs the renderer least.
+// whole-pixel place looks the same either way, and plain costs the renderer least. A repeated
+// picture, smooth, repeats across only: its top and bottom rows are sampled as its edges.
 void setFiltered(sf::Texture& texture, bool filtered);
