@@ -100,6 +100,31 @@ TEST_F(AssetManagerTest, FillingTwiceReloadsInPlace) {
     EXPECT_EQ(before->getSize(), sf::Vector2u(8, 2));
 }
 
+TEST_F(AssetManagerTest, AReloadKeepsWhatWasSetThroughTheReference) {
+    // The ground and the backdrop repeat their textures, the shell smooths what it scales.
+    writePicture(dir / "ground_tile.png", 4, 4);
+    writeText(dir / "junk/ground_tile.png", "not a picture");
+    AssetManager::addTextures(dir / "ground_tile.png");
+    sf::Texture& texture = AssetManager::getTexture("ground_tile");
+    texture.setRepeated(true);
+    texture.setSmooth(true);
+    writePicture(dir / "ground_tile.png", 8, 2);
+    AssetManager::addTextures(dir / "ground_tile.png");
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(8, 2));
+    EXPECT_TRUE(texture.isRepeated());
+    EXPECT_TRUE(texture.isSmooth());
+    AssetManager::addTextures(dir / "junk/ground_tile.png"); // a failed load changes nothing
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(8, 2));
+    EXPECT_TRUE(texture.isRepeated());
+    EXPECT_TRUE(texture.isSmooth());
+    // And a texture left plain stays plain.
+    texture.setRepeated(false);
+    texture.setSmooth(false);
+    AssetManager::addTextures(dir / "ground_tile.png");
+    EXPECT_FALSE(texture.isRepeated());
+    EXPECT_FALSE(texture.isSmooth());
+}
+
 TEST_F(AssetManagerTest, SameNameWithTwoExtensionsIsOneEntry) {
     writePicture(dir / "monster.png", 4, 4);
     writePicture(dir / "monster.bmp", 6, 6);

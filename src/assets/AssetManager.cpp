@@ -39,10 +39,15 @@ bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
 
 // A file's loaded content goes into the entry's own object, which stays at the address sprites
 // and texts keep. A texture is swapped in: a copy would drop its mipmaps and cost a copy on the
-// GPU. A font copy shares the loaded FreeType face (SFML counts its users); a sound copy takes
-// the samples (and would detach sounds playing the old ones, but none plays while filling).
+// GPU. What users set through the reference stays with the entry, as a load into the same object
+// keeps it: the ground and the backdrop repeat theirs, the shell smooths what it scales. A font
+// copy shares the loaded FreeType face (SFML counts its users); a sound copy takes the samples
+// (and would detach sounds playing the old ones, but none plays while filling).
 void keepLoaded(sf::Texture& entry, sf::Texture& loaded) {
+    const bool repeated = entry.isRepeated(), smooth = entry.isSmooth();
     entry.swap(loaded);
+    entry.setRepeated(repeated);
+    entry.setSmooth(smooth);
 }
 template <typename Asset> void keepLoaded(Asset& entry, const Asset& loaded) {
     entry = loaded;

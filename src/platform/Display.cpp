@@ -1,9 +1,94 @@
 #include "Display.hpp"
 
+#include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+// X errors during the OpenGL check are noted, not fatal: Xlib's default handler would end the
+// game with five lines of its own.
+bool xErrorSeen = false;
+int noteXError(Display*, XErrorEvent*) {
+    xErrorSeen = true;
+    return 0;
+}
+
+class XErrorsNoted {
+  public:
+    explicit XErrorsNoted(Display* display) : display(display) {
+        XSync(display, False);
+        xErrorSeen = false;
+        previous = XSetErrorHandler(noteXError);
+    }
+    ~XErrorsNoted() {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+    XErrorsNoted(const XErrorsNoted&) = delete;
+    XErrorsNoted& operator=(const XErrorsNoted&) = delete;
+    bool seen() {
+        XSync(display, False);
+        return xErrorSeen;
+    }
+
+  private:
+    Display* display;
+    int (*previous)(Display*, XErrorEvent*) = nullptr;
+};
+
+// Makes a direct context current on a small unmapped window, as SFML will for its own window, and
+// asks it for its version. Returns why it could not, or nothing.
+std::string openGLProblem(Display* display) {
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase))
+        return "no GLX";
+    const int screen = DefaultScreen(display);
+    // SFML asks for a 32-bit window and makes it with a visual of that depth, which X refuses on
+    // a screen of fewer colours (BadMatch) or SFML does not survive (at 8 bits).
+    if (DefaultDepth(display, screen) < 24)
+        return std::to_string(DefaultDepth(display, screen)) + "-bit colour, not 24";
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
+                        GLX_BLUE_SIZE, 8, None};
+    XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
+    if (!visual)
+        return "no true-colour OpenGL visual";
+    XErrorsNoted errors(display);
+    std::string problem;
+    GLXContext context = glXCreateContext(display, visual, nullptr, True);
+    if (!context || errors.seen())
+        problem = "no OpenGL context can be made";
+    else if (!glXIsDirect(display, context))
+        problem = "only indirect OpenGL";
+    Window window = 0;
+    Colormap colours = 0;
+    if (problem.empty()) {
+        const Window root = RootWindow(display, screen);
+        colours = XCreateColormap(display, root, visual->visual, AllocNone);
+        XSetWindowAttributes set{};
+        set.colormap = colours;
+        set.border_pixel = 0;
+        window = XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput,
+                               visual->visual, CWColormap | CWBorderPixel, &set);
+        if (!glXMakeCurrent(display, window, context) || errors.seen() ||
+            !glGetString(GL_VERSION))
+            problem = "no OpenGL context can be used";
+        glXMakeCurrent(display, None, nullptr);
+    }
+    if (context)
+        glXDestroyContext(display, context);
+    if (window)
+        XDestroyWindow(display, window);
+    if (colours)
+        XFreeColormap(display, colours);
+    XFree(visual);
+    return problem;
+}
+} // namespace
 
 void requireDisplay() {
     const char* name = std::getenv("DISPLAY");
@@ -18,4 +103,10 @@ void requireDisplay() {
     if (!display)
         throw NoDisplayError("cannot open the X display \"" + std::string(name) +
                              "\"; the game needs a graphical desktop");
+    // Checked once: a display that passed stays as it was.
+    static std::string problem = openGLProblem(display);
+    if (!problem.empty())
+        throw NoDisplayError("the X display \"" + std::string(name) +
+                             "\" offers no usable OpenGL (" + problem +
+                             "); the game needs a desktop with OpenGL");
 }

@@ -8,6 +8,8 @@ class NoDisplayError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws NoDisplayError unless an X display can be opened. SFML aborts the whole process when it
-// cannot open one, so the game asks first, before any picture or window needs it.
+// Throws NoDisplayError unless an X display can be opened and offers an OpenGL the game can draw
+// with (GLX, 24-bit colour, a direct context that can be made current). SFML aborts the whole
+// process when it cannot open a display, and crashes or fails on one without a usable OpenGL,
+// so the game asks first, before any picture or window needs it.
 void requireDisplay();
