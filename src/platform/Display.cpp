@@ -5,9 +5,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // X errors during the OpenGL check are noted, not fatal: Xlib's default handler would end the
@@ -90,6 +96,55 @@ std::string openGLProblem(Display* display) {
 }
 } // namespace
 
+namespace {
+// Runs the check in a child process with a connection of its own, so that whatever a driver
+// does there (crash, keep threads, take address space) stays out of the game. Called before the
+// game has threads of its own.
+std::string openGLProblemChecked(const char* name) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return ""; // no check: SFML tries as it always did
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Display* own = XOpenDisplay(name);
+        const std::string problem = own ? openGLProblem(own) : "the check could not connect";
+        const ssize_t written = write(pipeEnds[1], problem.data(), problem.size());
+        _exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1); // no exit handlers
+    }
+    close(pipeEnds[1]);
+    std::string problem;
+    char buffer[256];
+    for (int waited = 0; waited < 200;) {
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        const int polled = poll(&ready, 1, 50);
+        if (polled == 0) {
+            ++waited; // 10 s in all
+            continue;
+        }
+        const ssize_t got = polled < 0 ? -1 : read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        problem.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return "the check of its OpenGL did not end";
+    }
+    if (WIFSIGNALED(status))
+        return std::string("its OpenGL crashed the check (") + strsignal(WTERMSIG(status)) + ")";
+    return problem;
+}
+} // namespace
+
 void requireDisplay() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
@@ -104,7 +159,7 @@ void requireDisplay() {
         throw NoDisplayError("cannot open the X display \"" + std::string(name) +
                              "\"; the game needs a graphical desktop");
     // Checked once: a display that passed stays as it was.
-    static std::string problem = openGLProblem(display);
+    static const std::string problem = openGLProblemChecked(name);
     if (!problem.empty())
         throw NoDisplayError("the X display \"" + std::string(name) +
                              "\" offers no usable OpenGL (" + problem +
