@@ -1,5 +1,6 @@
 #include "AssetManager.hpp"
 #include "FileCheck.hpp"
+#include "FontCheck.hpp"
 #include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
@@ -377,4 +378,15 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
         SCOPED_TRACE(entry.path().string());
         EXPECT_TRUE(pictureFileSafe(entry.path().string())); // the game's own pictures
     }
+}
+
+TEST(FontProblem, TheGameOwnFontsDrawAndWhatIsNoFontIsLeftToSfml) {
+    for (const char* face : {"Quicksand-Bold.ttf", "Quicksand-Light.ttf"}) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(fontProblem((quicksand / face).string()), "");
+    }
+    TempDir dir;
+    writeText(dir / "notes.ttf", "not a font");
+    EXPECT_EQ(fontProblem((dir / "notes.ttf").string()), "");
+    EXPECT_EQ(fontProblem((dir / "missing.ttf").string()), "");
 }

@@ -111,7 +111,7 @@ TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
         {"a PNG header of 20000 x 20000", png(20000, 20000), false},
         {"a PNG header claiming more than stb sizes", png(0x7FFFFFFF, 0x7FFFFFFF), false},
         {"a PNG header of 2 x 2", png(2, 2), true},
-        {"a BMP of 2 x 2", bmp(2, 2, 2 * 8), true},   // rows padded to 4 bytes
+        {"a BMP of 2 x 2", bmp(2, 2, 2 * 8), true},     // rows padded to 4 bytes
         {"a TGA of 2 x 2", tga(2, 2, 2 * 2 * 3), true}, //
         // Sized, but cut short: there is nothing after the header.
         {"a BMP header of 2 x 2", bmp(2, 2), false},

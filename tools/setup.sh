@@ -10,6 +10,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 packages=(
     g++ make cmake pkg-config
     libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev libgtest-dev libbenchmark-dev
+    libfreetype-dev libjpeg-dev libflac-dev python3-fonttools
     libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick time procps python3
     fonts-quicksand
     librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db

@@ -20,6 +20,7 @@
 namespace {
 const char* const generalProblem = "not a picture the game can load";
 const char* const cutProblem = "cut short or damaged: it holds less than its header declares";
+const char* const tooManyScansProblem = "a JPEG of more scans than the game decodes";
 const char* const otherFormatProblem =
     "a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM";
 
@@ -121,8 +122,8 @@ void jpegScansBounded(j_common_ptr jpeg) {
 
 // Decodes the whole JPEG with libjpeg, a row at a time, so that only the check's own row is
 // held: refused when libjpeg fails, warns (a stream cut short or damaged) or meets more than
-// maxJpegScans scans.
-bool jpegWhole(const unsigned char* bytes, std::size_t size) {
+// maxJpegScans scans (the progress monitor is called as each part of a scan is read).
+std::string jpegProblem(const unsigned char* bytes, std::size_t size) {
     jpeg_decompress_struct jpeg{};
     JpegErrors errors{};
     jpeg.err = jpeg_std_error(&errors.manager);
@@ -133,8 +134,9 @@ bool jpegWhole(const unsigned char* bytes, std::size_t size) {
     std::vector<JSAMPLE> row;
     // Nothing with a destructor lives between here and a jump back.
     if (setjmp(errors.stop)) {
+        const bool scans = jpeg.input_scan_number > int(maxJpegScans);
         jpeg_destroy_decompress(&jpeg);
-        return false;
+        return scans ? tooManyScansProblem : cutProblem;
     }
     jpeg_create_decompress(&jpeg);
     jpeg.progress = &progress;
@@ -148,7 +150,7 @@ bool jpegWhole(const unsigned char* bytes, std::size_t size) {
     jpeg_finish_decompress(&jpeg);
     const bool whole = errors.manager.num_warnings == 0;
     jpeg_destroy_decompress(&jpeg);
-    return whole;
+    return whole ? "" : cutProblem;
 }
 
 // An uncompressed BMP holds its rows of 4-byte-padded pixels from the offset its header gives.
@@ -172,8 +174,8 @@ bool tgaWhole(const unsigned char* bytes, std::size_t size, std::uint64_t width,
     if (size < 18)
         return false;
     const unsigned type = bytes[2];
-    const std::uint64_t mapBytes = std::uint64_t(littleEndian(bytes + 5, 2)) *
-                                   ((bytes[7] + 7) / 8) * (bytes[1] ? 1 : 0);
+    const std::uint64_t mapBytes =
+        std::uint64_t(littleEndian(bytes + 5, 2)) * ((bytes[7] + 7) / 8) * (bytes[1] ? 1 : 0);
     const std::uint64_t pixelBytes = (bytes[16] + 7) / 8;
     std::uint64_t at = 18 + bytes[0] + mapBytes;
     const std::uint64_t pixels = width * height;
@@ -209,11 +211,11 @@ Format formatOf(const unsigned char* bytes, std::size_t size) {
         return Format::bmp;
     if (size >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6'))
         return Format::pnm;
-    if (size >= 4 && (std::memcmp(bytes, "GIF8", 4) == 0 || std::memcmp(bytes, "8BPS", 4) == 0 ||
-                      std::memcmp(bytes, "#?", 2) == 0 ||
-                      std::memcmp(bytes, "\x53\x80\xf6\x34", 4) == 0))
+    if (size >= 4 &&
+        (std::memcmp(bytes, "GIF8", 4) == 0 || std::memcmp(bytes, "8BPS", 4) == 0 ||
+         std::memcmp(bytes, "#?", 2) == 0 || std::memcmp(bytes, "\x53\x80\xf6\x34", 4) == 0))
         return Format::other; // GIF, PSD, Radiance HDR, Softimage PIC
-    return Format::tga; // which has no signature: stb takes what it can size as one
+    return Format::tga;       // which has no signature: stb takes what it can size as one
 }
 
 std::string dataProblem(const unsigned char* bytes, std::size_t size) {
@@ -221,14 +223,15 @@ std::string dataProblem(const unsigned char* bytes, std::size_t size) {
     if (size == 0 || size > INT_MAX ||
         !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
         return generalProblem; // what stb cannot even size, SFML cannot decode
-    const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+    const std::uint64_t w = static_cast<std::uint64_t>(width),
+                        h = static_cast<std::uint64_t>(height);
     if (!pictureSizeFits(w, h, sf::Texture::getMaximumSize()))
         return generalProblem;
     switch (formatOf(bytes, size)) {
     case Format::png:
         return pngStreamComplete(bytes, size) ? "" : generalProblem;
     case Format::jpeg:
-        return jpegWhole(bytes, size) ? "" : cutProblem;
+        return jpegProblem(bytes, size);
     case Format::bmp:
         return bmpWhole(bytes, size, w, h) ? "" : cutProblem;
     case Format::tga:

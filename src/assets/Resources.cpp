@@ -202,10 +202,10 @@ void requirePictureBudget() {
     const auto millions = [](std::uint64_t pixels) {
         return std::to_string((pixels + 500000) / 1000000) + " million";
     };
-    throw StartupError("the pictures in " + pictures.folder.string() + " hold " +
-                       millions(total) + " pixels, more than the " +
-                       millions(maxTotalPicturePixels) + " the game loads; the largest are " +
-                       joined(largest) + "; remove the pictures that are not the game's own");
+    throw StartupError("the pictures in " + pictures.folder.string() + " hold " + millions(total) +
+                       " pixels, more than the " + millions(maxTotalPicturePixels) +
+                       " the game loads; the largest are " + joined(largest) +
+                       "; remove the pictures that are not the game's own");
 }
 } // namespace
 

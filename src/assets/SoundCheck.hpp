@@ -33,8 +33,8 @@ constexpr unsigned long long maxFlacMetadataBytes = 16ull << 20;
 
 // Whether `file` is a sound the game plays: soundFileSafe, a WAV, Ogg or FLAC file by its first
 // bytes, a FLAC whose metadata blocks claim no more than maxFlacMetadataBytes (walked with
-// libFLAC's metadata iterator), and its header, read with sf::InputSoundFile before anything is decoded or streamed,
-// declares a playable shape and at most `maxSamples` samples.
+// libFLAC's metadata iterator), and its header, read with sf::InputSoundFile before anything is
+// decoded or streamed, declares a playable shape and at most `maxSamples` samples.
 bool soundFilePlayable(const std::string& file,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundDataPlayable(const void* data, std::size_t size,

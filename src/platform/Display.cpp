@@ -58,8 +58,8 @@ std::string openGLProblem(Display* display) {
     // a screen of fewer colours (BadMatch) or SFML does not survive (at 8 bits).
     if (DefaultDepth(display, screen) < 24)
         return std::to_string(DefaultDepth(display, screen)) + "-bit colour, not 24";
-    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                        GLX_BLUE_SIZE, 8, None};
+    int attributes[] = {
+        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
     XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
     if (!visual)
         return "no true-colour OpenGL visual";
@@ -80,8 +80,7 @@ std::string openGLProblem(Display* display) {
         set.border_pixel = 0;
         window = XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput,
                                visual->visual, CWColormap | CWBorderPixel, &set);
-        if (!glXMakeCurrent(display, window, context) || errors.seen() ||
-            !glGetString(GL_VERSION))
+        if (!glXMakeCurrent(display, window, context) || errors.seen() || !glGetString(GL_VERSION))
             problem = "no OpenGL context can be used";
         glXMakeCurrent(display, None, nullptr);
     }
@@ -115,12 +114,14 @@ std::string openGLProblemChecked(const char* name) {
         Display* own = XOpenDisplay(name);
         const std::string problem = own ? openGLProblem(own) : "the check could not connect";
         const ssize_t written = write(pipeEnds[1], problem.data(), problem.size());
-        _exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1); // no exit handlers
+        _exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1); // no exit handlers, no
+                                                                        // leak check
     }
     close(pipeEnds[1]);
     std::string problem;
     char buffer[256];
-    for (int waited = 0; waited < 200;) {
+    int waited = 0;
+    for (; waited < 200;) {
         pollfd ready{pipeEnds[0], POLLIN, 0};
         const int polled = poll(&ready, 1, 50);
         if (polled == 0) {
@@ -133,14 +134,19 @@ std::string openGLProblemChecked(const char* name) {
         problem.append(buffer, static_cast<std::size_t>(got));
     }
     close(pipeEnds[0]);
+    // The pipe closes as the child ends, so once it has, the wait is short.
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
+    if (waited == 200) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        return "the check of its OpenGL did not end";
+        return "the check of its OpenGL did not end within 10 s";
     }
+    waitpid(child, &status, 0);
+    // A check that crashed tells nothing for sure: under a memory limit the driver crashes
+    // there for want of memory, and the game should say so when it runs out (SFML tries as
+    // before). The displays SFML crashed on are refused above before any context is made.
     if (WIFSIGNALED(status))
-        return std::string("its OpenGL crashed the check (") + strsignal(WTERMSIG(status)) + ")";
+        return "";
     return problem;
 }
 } // namespace

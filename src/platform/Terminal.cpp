@@ -31,9 +31,11 @@ std::string hexEscape(unsigned char byte) {
 std::size_t utf8Length(const std::string& text, std::size_t at, unsigned& codePoint) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned first = byte(at);
-    std::size_t length = first < 0x80 ? 1 : (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3
-                                                     : (first >> 3) == 30                ? 4
-                                                                                        : 0;
+    std::size_t length = first < 0x80         ? 1
+                         : (first >> 5) == 6  ? 2
+                         : (first >> 4) == 14 ? 3
+                         : (first >> 3) == 30 ? 4
+                                              : 0;
     if (length == 0 || at + length > text.size())
         return 0;
     codePoint = length == 1 ? first : first & (0x7f >> length);
