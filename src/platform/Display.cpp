@@ -111,6 +111,9 @@ std::string openGLProblemChecked(const char* name) {
     }
     if (child == 0) {
         close(pipeEnds[0]);
+        // One rendering thread is enough to answer: Mesa's software renderer would otherwise
+        // start one per core for a check that draws nothing.
+        setenv("LP_NUM_THREADS", "1", 0);
         Display* own = XOpenDisplay(name);
         const std::string problem = own ? openGLProblem(own) : "the check could not connect";
         const ssize_t written = write(pipeEnds[1], problem.data(), problem.size());

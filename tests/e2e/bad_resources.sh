@@ -508,7 +508,9 @@ fi
 if [[ "$outcome" == plays ]]; then
     id="$(wait_window)"
     window_ms=$((($(date +%s%N) - started) / 1000000))
-    ((window_ms < 3000)) || fail "the window took $window_ms ms"
+    # Short of memory the game may be slow, and its GL driver says so; it must only not blame
+    # its files.
+    if ((no_blame)); then bad_files=""; else ((window_ms < 3000)) || fail "the window took $window_ms ms"; fi
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
