@@ -3,6 +3,7 @@
 #include "AudioDevice.hpp"
 #include "FileCheck.hpp"
 #include "FontCheck.hpp"
+#include "MemoryCheck.hpp"
 #include "PictureCheck.hpp"
 #include "SfmlMessages.hpp"
 #include "SoundCheck.hpp"

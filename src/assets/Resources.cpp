@@ -3,6 +3,7 @@
 #include "AssetManager.hpp"
 #include "FileCheck.hpp"
 #include "FontCheck.hpp"
+#include "MemoryCheck.hpp"
 #include "PictureCheck.hpp"
 
 #include <algorithm>
@@ -219,4 +220,8 @@ void loadResources() {
         // Played without the sounds, as when the folder is missing; those listed before stay.
     }
     requireNeededAssets();
+    // Loaded, but with no room left to play: the GL driver would fail at the first mipmaps.
+    if (memoryShort(playingRoomBytes))
+        throw StartupError("ran out of memory: the game loaded its files but has no room left to "
+                           "play; close other programs or give the game more memory");
 }

@@ -20,7 +20,3 @@ class SfmlMessagesKept {
     std::stringbuf kept;
     std::streambuf* previous;
 };
-
-// Whether `bytes` more could not be had from the system just now: a load that failed for want
-// of memory is not a bad file. Only asked after a load has failed.
-bool memoryShort(std::size_t bytes);

@@ -501,7 +501,7 @@ if ((no_blame)); then
         outcome=plays
     else
         outcome=stops
-        expected="ran out of memory loading .*; close other programs or give the game more memory"
+        expected="ran out of memory(:| loading) .*; close other programs or give the game more memory"
     fi
 fi
 
