@@ -10,6 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+# The files the cases write: pictures (ImageMagick's, or a PNG written here), binary numbers, WAVs.
 picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }
 
 # Binary numbers for printf: little- and big-endian, 16 and 32 bits.
@@ -33,18 +34,6 @@ write_wav() {
     } >"$1"
 }
 
-# stray_after_good FOLDER KEY EXTENSION: a junk file of KEY beside its good one, the two named so
-# that the folder's listing, which is the order the game reads it in, yields the junk last.
-stray_after_good() {
-    local folder=$1 key=$2 good
-    good="$(ls "$folder" | grep -m 1 "^$key\.")"
-    cp "$folder/$good" "$work/good"
-    : >"$folder/$key.$3"
-    local names=($(ls -f "$folder" | grep -xF -e "$good" -e "$key.$3"))
-    cp "$work/good" "$folder/${names[0]}"
-    echo "not a $key" >"$folder/${names[1]}"
-}
-
 # write_grey_png FILE SIDE: a real mid-grey PNG of SIDE × SIDE; 431 KB for 20000.
 write_grey_png() {
     python3 - "$1" "$2" <<'EOF'
@@ -60,6 +49,42 @@ with open(sys.argv[1], 'wb') as out:
     out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) +
               chunk(b'IEND', b''))
 EOF
+}
+
+# quicksand_changed PYTHON: the game's font copied in and rewritten with fontTools (Debian's, so
+# Debian's Python); PYTHON changes `font`.
+quicksand_changed() {
+    rm "$res/fonts/quicksand.ttf"
+    /usr/bin/python3 - "$PWD/res/fonts/quicksand.ttf" "$res/fonts/quicksand.ttf" "$1" <<'EOF'
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[1])
+exec(sys.argv[3])
+font.save(sys.argv[2])
+EOF
+}
+# jpeg_with_scans FILE SCANS: a small progressive JPEG whose last scan is repeated to SCANS in all.
+jpeg_with_scans() {
+    /usr/bin/convert -size 64x48 plasma:fractal -interlace JPEG "JPEG:$work/progressive.jpg"
+    python3 - "$work/progressive.jpg" "$1" "$2" <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+end = data.rindex(b'\xff\xd9')
+scans = [i for i in range(len(data) - 1) if data[i] == 0xFF and data[i + 1] == 0xDA]
+last = data[scans[-1]:end]
+open(sys.argv[2], 'wb').write(data[:end] + last * (int(sys.argv[3]) - len(scans)) + b'\xff\xd9')
+EOF
+}
+# stray_after_good FOLDER KEY EXTENSION: a junk file of KEY beside its good one, the two named so
+# that the folder's listing, which is the order the game reads it in, yields the junk last.
+stray_after_good() {
+    local folder=$1 key=$2 good
+    good="$(ls "$folder" | grep -m 1 "^$key\.")"
+    cp "$folder/$good" "$work/good"
+    : >"$folder/$key.$3"
+    local names=($(ls -f "$folder" | grep -xF -e "$good" -e "$key.$3"))
+    cp "$work/good" "$folder/${names[0]}"
+    echo "not a $key" >"$folder/${names[1]}"
 }
 
 outcome="" expected=""
@@ -294,18 +319,6 @@ case_no_display() {
 
 # --- Hostile media and surroundings, second round ---------------------------------------------
 
-# quicksand_changed PYTHON: the game's font copied in and rewritten with fontTools; PYTHON changes
-# `font`.
-quicksand_changed() {
-    rm "$res/fonts/quicksand.ttf"
-    /usr/bin/python3 - "$PWD/res/fonts/quicksand.ttf" "$res/fonts/quicksand.ttf" "$1" <<'EOF'
-import sys
-from fontTools.ttLib import TTFont
-font = TTFont(sys.argv[1])
-exec(sys.argv[3])
-font.save(sys.argv[2])
-EOF
-}
 case_font_with_huge_glyphs() {
     # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
     # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
@@ -337,18 +350,6 @@ case_bitmap_font() { # a BDF of one size: SFML printed "Failed to set bitmap fon
     } >"$res/fonts/quicksand.bdf"
     bad_files=1
     refuses res/fonts/quicksand.bdf 'a bitmap font, which the game cannot scale'
-}
-# jpeg_with_scans FILE SCANS: a small progressive JPEG whose last scan is repeated to SCANS in all.
-jpeg_with_scans() {
-    /usr/bin/convert -size 64x48 plasma:fractal -interlace JPEG "JPEG:$work/progressive.jpg"
-    python3 - "$work/progressive.jpg" "$1" "$2" <<'EOF'
-import sys
-data = open(sys.argv[1], 'rb').read()
-end = data.rindex(b'\xff\xd9')
-scans = [i for i in range(len(data) - 1) if data[i] == 0xFF and data[i + 1] == 0xDA]
-last = data[scans[-1]:end]
-open(sys.argv[2], 'wb').write(data[:end] + last * (int(sys.argv[3]) - len(scans)) + b'\xff\xd9')
-EOF
 }
 case_jpeg_of_100000_scans() { # held the start for 34 s
     jpeg_with_scans "$textures/scans.jpg" 100000
