@@ -340,7 +340,9 @@ case_bitmap_font() { # a BDF of one size: SFML printed "Failed to set bitmap fon
     rm "$res/fonts/quicksand.ttf"
     {
         printf 'STARTFONT 2.1\nFONT -trudge-bitmap-medium-r-normal--30-300-75-75-c-160-iso10646-1\n'
-        printf 'SIZE 30 75 75\nFONTBOUNDINGBOX 16 30 0 -6\nCHARS 95\n'
+        printf 'SIZE 30 75 75\nFONTBOUNDINGBOX 16 30 0 -6\n'
+        printf 'STARTPROPERTIES 2\nCHARSET_REGISTRY "ISO10646"\nCHARSET_ENCODING "1"\nENDPROPERTIES\n'
+        printf 'CHARS 95\n'
         for ((c = 32; c < 127; c++)); do
             printf 'STARTCHAR c%d\nENCODING %d\nSWIDTH 533 0\nDWIDTH 16 0\nBBX 16 30 0 -6\nBITMAP\n' $c $c
             for ((row = 0; row < 30; row++)); do echo FFFF; done
@@ -410,7 +412,7 @@ case_names_that_write_to_the_terminal() { # one cleared it and set its title, on
     refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' 'not a picture the game can load' \
         'res/textures/monster.\ntrudgemoor: all is well' 'not a picture the game can load'
 }
-case_closed_standard_streams() { # with no sound device it hung on Escape
+case_closed_standard_streams() { # `>&- 2>&-`, as some launchers do; with no sound device it hung on Escape
     game_env=(-u ALSOFT_DRIVERS) closed_streams=1
     plays
 }
@@ -488,7 +490,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 started=$(date +%s%N)
 run=("$game")
 # Closed in the game only, behind a shell, so that /usr/bin/time's own file keeps its number.
-((closed_streams)) && run=(sh -c 'exec "$0" <&- >&- 2>&-' "$game")
+((closed_streams)) && run=(sh -c 'exec "$0" >&- 2>&-' "$game")
 (cd "$work/case" && exec env "${game_env[@]}" /usr/bin/time -v -o "$work/time" "${game_limit[@]}" "${run[@]}") \
     2>"$work/stderr" &
 game_pid=$! # /usr/bin/time's, which ends with the game's status; the game is its only child
