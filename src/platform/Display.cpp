@@ -123,12 +123,15 @@ std::string openGLProblemChecked(const char* name) {
     close(pipeEnds[1]);
     std::string problem;
     char buffer[256];
+    // A bound for a driver that never answers; under valgrind the check alone takes tens of
+    // seconds.
+    constexpr int patience = 1200; // × 50 ms: a minute
     int waited = 0;
-    for (; waited < 200;) {
+    for (; waited < patience;) {
         pollfd ready{pipeEnds[0], POLLIN, 0};
         const int polled = poll(&ready, 1, 50);
         if (polled == 0) {
-            ++waited; // 10 s in all
+            ++waited;
             continue;
         }
         const ssize_t got = polled < 0 ? -1 : read(pipeEnds[0], buffer, sizeof buffer);
@@ -139,10 +142,10 @@ std::string openGLProblemChecked(const char* name) {
     close(pipeEnds[0]);
     // The pipe closes as the child ends, so once it has, the wait is short.
     int status = 0;
-    if (waited == 200) {
+    if (waited == patience) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        return "the check of its OpenGL did not end within 10 s";
+        return "the check of its OpenGL did not end within a minute";
     }
     waitpid(child, &status, 0);
     // A check that crashed tells nothing for sure: under a memory limit the driver crashes
