@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 // Sets or unsets DISPLAY for one scope.
 class DisplayVariable {
@@ -78,4 +82,22 @@ TEST(ShownOnTerminal, ControlCharactersAndBytesThatAreNotUtf8AreShownEscaped) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(shownOnTerminal(c.text), c.shown);
     }
+}
+
+TEST(ReopenClosedStandardStreams, AClosedStreamIsNotTakenByTheNextFileOpened) {
+    // In a child, as a launcher would start the game: stdout and stderr closed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+        reopenClosedStandardStreams();
+        const bool open =
+            fcntl(STDOUT_FILENO, F_GETFD) != -1 && fcntl(STDERR_FILENO, F_GETFD) != -1;
+        const int next = ::open("/dev/null", O_RDONLY); // a font, a socket...
+        _exit(open && next > STDERR_FILENO ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

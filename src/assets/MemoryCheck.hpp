@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// Whether `bytes` more could not be had from the system just now (the allocation is given back
+// Whether `bytes` more address space could not be had from the system just now (it is given back
 // at once, untouched). A load that failed for want of memory is not a bad file, and a game that
 // loaded with no room left would fail at its first frames instead.
 bool memoryShort(std::size_t bytes);
