@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-// The game was started where no X display can be opened (no desktop, or DISPLAY unset or wrong).
+// The game was started where no X display can be opened (no desktop, or DISPLAY unset or wrong),
+// or on one that offers no OpenGL the game can draw with.
 class NoDisplayError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

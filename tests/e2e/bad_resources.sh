@@ -320,6 +320,7 @@ case_no_display() {
 # --- Hostile media and surroundings, second round ---------------------------------------------
 
 case_font_with_huge_glyphs() {
+    bad_files=1
     # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
     # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
     quicksand_changed "font['head'].unitsPerEm = 16"
@@ -359,6 +360,7 @@ case_jpeg_of_100000_scans() { # held the start for 34 s
     plays
 }
 case_monster_jpeg_of_100000_scans() {
+    bad_files=1
     rm "$textures/monster.png" && jpeg_with_scans "$textures/monster.jpg" 100000
     refuses res/textures/monster.jpg 'a JPEG of more scans than the game decodes'
 }
@@ -385,6 +387,7 @@ EOF
     plays
 }
 case_pictures_over_the_budget() { # fourteen of 4096 × 4096: 1.6 GB and 9 to 14 s before
+    bad_files=1
     write_grey_png "$work/big.png" 4096
     for ((i = 0; i < 14; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
     local big='res/textures/extra_[0-9]+\.png \(4096 × 4096\)'
@@ -425,29 +428,33 @@ display_without_opengl() {
     other_pid=$!
     for ((i = 0; i < 100 && ${#n} == 0; i++)); do sleep 0.1; n="$(head -n 1 "$work/xvfb-other.number")"; done
     [[ -n "$n" ]] || fail "no second X server"
-    game_env=(DISPLAY=":$n")
+    game_env=(DISPLAY=":$n") bad_files=1
     stops "the X display \":$n\" offers no usable OpenGL \\($(regex "$reason")\\); the game needs a desktop with OpenGL"
 }
 case_display_without_glx() { display_without_opengl "no GLX" -extension GLX; } # SIGSEGV
 case_display_of_8_bits() { display_without_opengl "no GLX" -screen 0 800x600x8; } # SIGSEGV
 case_display_of_16_bits() { display_without_opengl "16-bit colour, not 24" -screen 0 800x600x16; } # BadMatch
 case_indirect_opengl() { # it blamed every picture
+    bad_files=1
     game_env=(LIBGL_ALWAYS_INDIRECT=1)
     stops "the X display \"$(regex "$DISPLAY")\" offers no usable OpenGL \\(no OpenGL context can be made\\); the game needs a desktop with OpenGL"
 }
 case_bmp_backdrop_cut_to_a_third() { # played with its top two-thirds black
+    bad_files=1
     /usr/bin/convert "$textures/background.png" "BMP3:$textures/background.bmp"
     rm "$textures/background.png"
     truncate -s $(($(stat -c %s "$textures/background.bmp") / 3)) "$textures/background.bmp"
     refuses res/textures/background.bmp 'cut short or damaged: it holds less than its header declares'
 }
 case_tga_monster_cut_in_half() { # played without a monster
+    bad_files=1
     /usr/bin/convert "$textures/monster.png" "$textures/monster.tga"
     rm "$textures/monster.png"
     truncate -s $(($(stat -c %s "$textures/monster.tga") / 2)) "$textures/monster.tga"
     refuses res/textures/monster.tga 'cut short or damaged: it holds less than its header declares'
 }
 case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
+    bad_files=1
     rm "$textures/background.png"
     printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
     refuses res/textures/background.hdr 'a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM'
