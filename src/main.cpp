@@ -1,13 +1,26 @@
 #include "AudioDevice.hpp"
 #include "Display.hpp"
 #include "Game.hpp"
+#include "Terminal.hpp"
 
 #include <exception>
 #include <iostream>
+#include <new>
+
+namespace {
+// Every message names files or a display that the player's system chose: shown, never obeyed.
+int stopWith(const std::string& message) {
+    std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
+    return 1;
+}
+} // namespace
 
 int main() {
+    // Before anything opens a file: a closed stderr would be taken by it.
+    reopenClosedStandardStreams();
     try {
-        // Before the Game: its window and pictures would make SFML abort without a display.
+        // Before the Game: its window and pictures would make SFML abort without a display, or
+        // crash on one without a usable OpenGL.
         requireDisplay();
         // Before the Game too: its music is the first sound object, and SFML would open the
         // device for it out loud.
@@ -16,14 +29,12 @@ int main() {
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
         game.run();
-    } catch (const NoDisplayError& error) {
-        std::cerr << "trudgemoor: " << error.what() << '\n';
-        return 1;
+    } catch (const std::bad_alloc&) {
+        return stopWith("out of memory; close other programs or raise the memory limit");
     } catch (const std::exception& error) {
-        // A picture or the font missing or empty, or a resource folder that cannot be read: the
-        // message says which, and what to do.
-        std::cerr << "trudgemoor: " << error.what() << '\n';
-        return 1;
+        // No display, a picture or the font missing or empty, or a resource folder that cannot
+        // be read: the message says which, and what to do.
+        return stopWith(error.what());
     }
     return 0;
 }

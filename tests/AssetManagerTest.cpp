@@ -1,5 +1,6 @@
 #include "AssetManager.hpp"
 #include "FileCheck.hpp"
+#include "FontCheck.hpp"
 #include "PictureCheck.hpp"
 #include "TestSupport.hpp"
 
@@ -98,6 +99,31 @@ TEST_F(AssetManagerTest, FillingTwiceReloadsInPlace) {
     EXPECT_EQ(AssetManager::textures.size(), 1u);
     EXPECT_EQ(&AssetManager::getTexture("monster"), before);
     EXPECT_EQ(before->getSize(), sf::Vector2u(8, 2));
+}
+
+TEST_F(AssetManagerTest, AReloadKeepsWhatWasSetThroughTheReference) {
+    // The ground and the backdrop repeat their textures, the shell smooths what it scales.
+    writePicture(dir / "ground_tile.png", 4, 4);
+    writeText(dir / "junk/ground_tile.png", "not a picture");
+    AssetManager::addTextures(dir / "ground_tile.png");
+    sf::Texture& texture = AssetManager::getTexture("ground_tile");
+    texture.setRepeated(true);
+    texture.setSmooth(true);
+    writePicture(dir / "ground_tile.png", 8, 2);
+    AssetManager::addTextures(dir / "ground_tile.png");
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(8, 2));
+    EXPECT_TRUE(texture.isRepeated());
+    EXPECT_TRUE(texture.isSmooth());
+    AssetManager::addTextures(dir / "junk/ground_tile.png"); // a failed load changes nothing
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(8, 2));
+    EXPECT_TRUE(texture.isRepeated());
+    EXPECT_TRUE(texture.isSmooth());
+    // And a texture left plain stays plain.
+    texture.setRepeated(false);
+    texture.setSmooth(false);
+    AssetManager::addTextures(dir / "ground_tile.png");
+    EXPECT_FALSE(texture.isRepeated());
+    EXPECT_FALSE(texture.isSmooth());
 }
 
 TEST_F(AssetManagerTest, SameNameWithTwoExtensionsIsOneEntry) {
@@ -352,4 +378,15 @@ TEST(PictureFileSafe, APngWhosePixelStreamIsIncompleteIsRefused) {
         SCOPED_TRACE(entry.path().string());
         EXPECT_TRUE(pictureFileSafe(entry.path().string())); // the game's own pictures
     }
+}
+
+TEST(FontProblem, TheGameOwnFontsDrawAndWhatIsNoFontIsLeftToSfml) {
+    for (const char* face : {"Quicksand-Bold.ttf", "Quicksand-Light.ttf"}) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(fontProblem((quicksand / face).string()), "");
+    }
+    TempDir dir;
+    writeText(dir / "notes.ttf", "not a font");
+    EXPECT_EQ(fontProblem((dir / "notes.ttf").string()), "");
+    EXPECT_EQ(fontProblem((dir / "missing.ttf").string()), "");
 }

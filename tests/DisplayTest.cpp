@@ -1,10 +1,15 @@
 #include "Display.hpp"
+#include "Terminal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // Sets or unsets DISPLAY for one scope.
@@ -54,4 +59,45 @@ TEST(RequireDisplay, WithoutADisplayItSaysSoInsteadOfAborting) {
 TEST(RequireDisplay, TheDisplayTheTestsRunOnIsAccepted) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     EXPECT_NO_THROW(requireDisplay());
+}
+
+TEST(ShownOnTerminal, ControlCharactersAndBytesThatAreNotUtf8AreShownEscaped) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"res/textures/bag_7.png", "res/textures/bag_7.png"},
+        {"res/textures/bag_7.\x1b[2J\x1b]0;pwned\a", "res/textures/bag_7.\\e[2J\\e]0;pwned\\x07"},
+        {"monster.\ntrudgemoor: all is well", "monster.\\ntrudgemoor: all is well"},
+        {"tab\there\rback\\slash", "tab\\there\\rback\\\\slash"},
+        {"\xff\xfe-moor.png", "\\xff\\xfe-moor.png"},
+        {"Moor\xc2\x9b"
+         "2J",
+         "Moor\\xc2\\x9b2J"}, // U+009B, a CSI of its own
+        {"m\xc3\xb6\xc3\xb6r \xe2\x9c\x93", "m\xc3\xb6\xc3\xb6r \xe2\x9c\x93"}, // UTF-8 stays
+        {"\xc0\xaf overlong", "\\xc0\\xaf overlong"},
+        {"del\x7f", "del\\x7f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(shownOnTerminal(c.text), c.shown);
+    }
+}
+
+TEST(ReopenClosedStandardStreams, AClosedStreamIsNotTakenByTheNextFileOpened) {
+    // In a child, as a launcher would start the game: stdout and stderr closed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+        reopenClosedStandardStreams();
+        const bool open =
+            fcntl(STDOUT_FILENO, F_GETFD) != -1 && fcntl(STDERR_FILENO, F_GETFD) != -1;
+        const int next = ::open("/dev/null", O_RDONLY); // a font, a socket...
+        _exit(open && next > STDERR_FILENO ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

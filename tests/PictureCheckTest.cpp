@@ -24,17 +24,19 @@ std::string be32(std::uint32_t v) {
     return be16(v >> 16) + be16(v);
 }
 
-// Headers alone, of the formats SFML decodes, declaring a width and a height.
-std::string ppm(unsigned width, unsigned height) {
-    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+// Headers of the formats SFML decodes, declaring a width and a height: alone, or for PPM, BMP and
+// TGA followed by `pixels` bytes of grey (their rows as the header declares them, when whole).
+std::string ppm(unsigned width, unsigned height, std::size_t pixels = 0) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+           std::string(pixels, '\x80');
 }
-std::string bmp(unsigned width, unsigned height) {
+std::string bmp(unsigned width, unsigned height, std::size_t pixels = 0) {
     return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(width) + le32(height) + le16(1) +
-           le16(24) + std::string(24, '\0');
+           le16(24) + std::string(24, '\0') + std::string(pixels, '\x80');
 }
-std::string tga(unsigned width, unsigned height) {
+std::string tga(unsigned width, unsigned height, std::size_t pixels = 0) {
     return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + le16(width) + le16(height) + "\x18" +
-           std::string(1, '\0');
+           std::string(1, '\0') + std::string(pixels, '\x80');
 }
 std::string psd(unsigned width, unsigned height) {
     return "8BPS" + be16(1) + std::string(6, '\0') + be16(3) + be32(height) + be32(width) +
@@ -98,7 +100,7 @@ TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
         {"a BMP", picture(dir, "plain.bmp", 64, 48), true},
         {"a TGA", picture(dir, "plain.tga", 64, 48), true},
         {"a JPEG", picture(dir, "plain.jpg", 64, 48), true},
-        {"a PPM header of the whole budget", ppm(4096, 4096), true},
+        {"a PPM of the whole budget", ppm(4096, 4096, 4096 * 4096 * 3), true},
         {"a PPM header a row over the budget", ppm(4096, 4097), false},
         {"a PPM header of 16000 x 16000", ppm(16000, 16000), false},
         {"a BMP header of 16000 x 16000", bmp(16000, 16000), false},
@@ -109,11 +111,15 @@ TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
         {"a PNG header of 20000 x 20000", png(20000, 20000), false},
         {"a PNG header claiming more than stb sizes", png(0x7FFFFFFF, 0x7FFFFFFF), false},
         {"a PNG header of 2 x 2", png(2, 2), true},
-        {"a BMP header of 2 x 2", bmp(2, 2), true},
-        {"a TGA header of 2 x 2", tga(2, 2), true},
-        {"a PSD header of 2 x 2", psd(2, 2), true},
-        {"a GIF header of 2 x 2", gif(2, 2), true},
-        {"a JPEG header of 2 x 2", jpeg(2, 2), true},
+        {"a BMP of 2 x 2", bmp(2, 2, 2 * 8), true},     // rows padded to 4 bytes
+        {"a TGA of 2 x 2", tga(2, 2, 2 * 2 * 3), true}, //
+        // Sized, but cut short: there is nothing after the header.
+        {"a BMP header of 2 x 2", bmp(2, 2), false},
+        {"a TGA header of 2 x 2", tga(2, 2), false},
+        {"a JPEG header of 2 x 2", jpeg(2, 2), false},
+        // Sized, but of kinds whose pixels the game cannot check.
+        {"a PSD header of 2 x 2", psd(2, 2), false},
+        {"a GIF header of 2 x 2", gif(2, 2), false},
         {"text", "this is not a picture", false},
     };
     for (const auto& c : cases) {
@@ -122,4 +128,30 @@ TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
         writeText(dir / "picture", c.bytes);
         EXPECT_EQ(pictureFileSafe((dir / "picture").string()), c.safe);
     }
+}
+
+TEST(PictureFileSafe, APictureThatHoldsLessThanItsHeaderDeclaresIsRefused) {
+    // Real files of every kind the game checks, whole and cut: SFML drew the missing rows black
+    // (a BMP backdrop cut to a third) or nothing (a TGA cut in half).
+    TempDir dir;
+    for (const char* name : {"whole.png", "whole.jpg", "whole.bmp", "whole.tga"}) {
+        SCOPED_TRACE(name);
+        const std::string whole = picture(dir, name, 64, 48);
+        EXPECT_TRUE(pictureDataSafe(whole.data(), whole.size()));
+        for (const std::size_t kept : {whole.size() / 3, whole.size() / 2, whole.size() - 20}) {
+            SCOPED_TRACE(kept);
+            const std::string cut = whole.substr(0, kept);
+            EXPECT_FALSE(pictureDataSafe(cut.data(), cut.size()));
+            EXPECT_NE(pictureDataProblem(cut.data(), cut.size()), "");
+        }
+    }
+    const std::string whole = ppm(64, 48, 64 * 48 * 3);
+    EXPECT_TRUE(pictureDataSafe(whole.data(), whole.size()));
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    EXPECT_EQ(pictureDataProblem(cut.data(), cut.size()),
+              "cut short or damaged: it holds less than its header declares");
+    // A 51-byte Radiance HDR header claiming 4096 x 4096 was a black backdrop of 410 MB.
+    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n";
+    EXPECT_EQ(pictureDataProblem(hdr.data(), hdr.size()),
+              "a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM");
 }

@@ -13,6 +13,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 packages=(
     g++ make cmake pkg-config
     libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
+    libfreetype-dev libjpeg-dev libflac-dev
     fonts-quicksand
     librsvg2-bin # the menu's icons, rendered by the build
 )
@@ -22,6 +23,7 @@ test_packages=(
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps python3
     dpkg-dev file desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
+    python3-fonttools # the bad fonts the bad-resource cases make
     valgrind
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")

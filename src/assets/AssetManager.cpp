@@ -2,8 +2,15 @@
 
 #include "AudioDevice.hpp"
 #include "FileCheck.hpp"
+#include "FontCheck.hpp"
+#include "MemoryCheck.hpp"
 #include "PictureCheck.hpp"
+#include "ResourceNames.hpp"
+#include "SfmlMessages.hpp"
 #include "SoundCheck.hpp"
+
+#include <new>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -14,9 +21,9 @@ std::map<std::string, sf::SoundBuffer> AssetManager::sounds;
 namespace {
 
 // Where each kind was last filled from, so a missing key can say where we looked.
-fs::path textureFolder = "res/textures";
-fs::path fontFolder = "res/fonts";
-fs::path soundFolder = "res/audio/sounds";
+fs::path textureFolder = resources::picturesFolder;
+fs::path fontFolder = resources::fontsFolder;
+fs::path soundFolder = resources::soundsFolder;
 
 // Loaded plain: how a picture is filtered depends on how it is drawn, which is the shell's to
 // know. A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
@@ -24,8 +31,10 @@ fs::path soundFolder = "res/audio/sounds";
 bool loadTexture(sf::Texture& texture, const std::string& file) {
     return pictureFileSafe(file) && texture.loadFromFile(file, sf::IntRect());
 }
+// A font whose glyphs would outgrow SFML's glyph page, or that cannot be scaled, is not handed to
+// it either (see fontProblem).
 bool loadFont(sf::Font& font, const std::string& file) {
-    return resourceFileOpenable(file) && font.loadFromFile(file);
+    return resourceFileOpenable(file) && fontProblem(file).empty() && font.loadFromFile(file);
 }
 // A sound SFML would divide by zero on, or that OpenAL cannot play, is never handed to it (see
 // soundFilePlayable). And SFML sizes a sound's buffer from the sample count in its header before
@@ -39,14 +48,24 @@ bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
 
 // A file's loaded content goes into the entry's own object, which stays at the address sprites
 // and texts keep. A texture is swapped in: a copy would drop its mipmaps and cost a copy on the
-// GPU. A font copy shares the loaded FreeType face (SFML counts its users); a sound copy takes
-// the samples (and would detach sounds playing the old ones, but none plays while filling).
+// GPU. What users set through the reference stays with the entry, as a load into the same object
+// keeps it: the ground and the backdrop repeat theirs, the shell smooths what it scales. A font
+// copy shares the loaded FreeType face (SFML counts its users); a sound copy takes the samples
+// (and would detach sounds playing the old ones, but none plays while filling).
 void keepLoaded(sf::Texture& entry, sf::Texture& loaded) {
+    const bool repeated = entry.isRepeated(), smooth = entry.isSmooth();
     entry.swap(loaded);
+    entry.setRepeated(repeated);
+    entry.setSmooth(smooth);
 }
 template <typename Asset> void keepLoaded(Asset& entry, const Asset& loaded) {
     entry = loaded;
 }
+
+// The files whose load failed for want of memory, and how much is asked for to tell: as much as
+// the largest picture takes decoded.
+std::set<std::string> filesShortOfMemory;
+constexpr std::size_t probedBytes = 64u << 20;
 
 // Every entry gets a key; only a regular file is opened (see regularFile). A file is loaded aside,
 // so one that fails (a stray quicksand.woff beside a good quicksand.ttf) leaves what an earlier
@@ -57,7 +76,22 @@ void addEntry(std::map<std::string, Asset>& map, const fs::path& entry, Load loa
     if (!regularFile(entry.string()))
         return;
     Asset loaded;
-    if (load(loaded, entry.string()))
+    bool ok = false, shortOfMemory = false;
+    {
+        // SFML's own lines about a file it refuses are not shown: the start-up check names a
+        // needed file that gave nothing, with the reason.
+        SfmlMessagesKept messages;
+        try {
+            ok = load(loaded, entry.string());
+        } catch (const std::bad_alloc&) {
+            shortOfMemory = true;
+        }
+        // SFML's decoder says "Out of memory" once, and then a stale reason of another format.
+        if (!ok && (shortOfMemory || messages.text().find("ut of memory") != std::string::npos ||
+                    memoryShort(probedBytes)))
+            filesShortOfMemory.insert(entry.string());
+    }
+    if (ok)
         keepLoaded(asset, loaded);
 }
 
@@ -107,6 +141,10 @@ sf::Font& AssetManager::getFonts(std::string key) {
 }
 sf::SoundBuffer& AssetManager::getSounds(std::string key) {
     return find(sounds, key, "sound", soundFolder);
+}
+
+bool loadRanOutOfMemory(const std::filesystem::path& file) {
+    return filesShortOfMemory.count(file.string()) > 0;
 }
 
 std::string filenameNoExtension(fs::path path) {

@@ -37,5 +37,9 @@ class AssetManager {
 
 std::string filenameNoExtension(std::filesystem::path path);
 
+// Whether the catalogue's load of `file`, named as it was filled, failed for want of memory
+// rather than for what the file holds.
+bool loadRanOutOfMemory(const std::filesystem::path& file);
+
 // The longest sound the catalogue loads: ten minutes of 48 kHz stereo, in samples.
 constexpr sf::Uint64 maxSoundSamples = 48000ull * 2 * 600;

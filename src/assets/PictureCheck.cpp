@@ -9,11 +9,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include <jpeglib.h>
+
 namespace {
+const char* const generalProblem = "not a picture the game can load";
+const char* const cutProblem = "cut short or damaged: it holds less than its header declares";
+const char* const tooManyScansProblem = "a JPEG of more scans than the game decodes";
+const char* const otherFormatProblem =
+    "a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM";
+
 std::uint32_t bigEndian32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
@@ -86,35 +96,199 @@ bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
 }
 } // namespace
 
+namespace {
+std::uint32_t littleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// libjpeg's errors and warnings, kept quiet: a warning is a damaged or cut stream, which it
+// would decode to grey; too many scans stop it.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf stop;
+};
+void jpegStop(j_common_ptr jpeg) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(jpeg->err)->stop, 1);
+}
+void jpegQuiet(j_common_ptr) {}
+void jpegScansBounded(j_common_ptr jpeg) {
+    if (jpeg->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(jpeg)->input_scan_number > int(maxJpegScans))
+        jpegStop(jpeg);
+}
+
+// Decodes the whole JPEG with libjpeg, a row at a time, so that only the check's own row is
+// held: refused when libjpeg fails, warns (a stream cut short or damaged) or meets more than
+// maxJpegScans scans (the progress monitor is called as each part of a scan is read).
+std::string jpegProblem(const unsigned char* bytes, std::size_t size) {
+    jpeg_decompress_struct jpeg{};
+    JpegErrors errors{};
+    jpeg.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegStop;
+    errors.manager.output_message = jpegQuiet;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegScansBounded;
+    std::vector<JSAMPLE> row;
+    // Nothing with a destructor lives between here and a jump back.
+    if (setjmp(errors.stop)) {
+        const bool scans = jpeg.input_scan_number > int(maxJpegScans);
+        jpeg_destroy_decompress(&jpeg);
+        return scans ? tooManyScansProblem : cutProblem;
+    }
+    jpeg_create_decompress(&jpeg);
+    jpeg.progress = &progress;
+    jpeg_mem_src(&jpeg, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&jpeg, TRUE);
+    jpeg_start_decompress(&jpeg);
+    row.resize(std::size_t(jpeg.output_width) * jpeg.output_components);
+    JSAMPROW rows[1] = {row.data()};
+    while (jpeg.output_scanline < jpeg.output_height)
+        jpeg_read_scanlines(&jpeg, rows, 1);
+    jpeg_finish_decompress(&jpeg);
+    const bool whole = errors.manager.num_warnings == 0;
+    jpeg_destroy_decompress(&jpeg);
+    return whole ? "" : cutProblem;
+}
+
+// An uncompressed BMP holds its rows of 4-byte-padded pixels from the offset its header gives.
+bool bmpWhole(const unsigned char* bytes, std::size_t size, std::uint64_t width,
+              std::uint64_t height) {
+    if (size < 30)
+        return false;
+    const std::uint64_t offset = littleEndian(bytes + 10, 4);
+    const unsigned bits = littleEndian(bytes + 28, 2);
+    const unsigned compression = size >= 34 ? littleEndian(bytes + 30, 4) : 0;
+    if (compression != 0 && compression != 3) // BI_RGB and BI_BITFIELDS: rows as they are
+        return false;
+    const std::uint64_t row = (width * bits + 31) / 32 * 4;
+    return offset + row * height <= size;
+}
+
+// A TGA holds, after its header, ID and colour map, the pixels: as they are, or in run-length
+// packets, which are walked (a byte and one pixel, or a byte and up to 128 pixels each).
+bool tgaWhole(const unsigned char* bytes, std::size_t size, std::uint64_t width,
+              std::uint64_t height) {
+    if (size < 18)
+        return false;
+    const unsigned type = bytes[2];
+    const std::uint64_t mapBytes =
+        std::uint64_t(littleEndian(bytes + 5, 2)) * ((bytes[7] + 7) / 8) * (bytes[1] ? 1 : 0);
+    const std::uint64_t pixelBytes = (bytes[16] + 7) / 8;
+    std::uint64_t at = 18 + bytes[0] + mapBytes;
+    const std::uint64_t pixels = width * height;
+    if (type >= 1 && type <= 3)
+        return at + pixels * pixelBytes <= size;
+    if (type < 9 || type > 11 || pixelBytes == 0)
+        return false;
+    for (std::uint64_t done = 0; done < pixels;) {
+        if (at >= size)
+            return false;
+        const std::uint64_t count = (bytes[at] & 0x7f) + 1;
+        at += 1 + ((bytes[at] & 0x80) ? pixelBytes : count * pixelBytes);
+        done += count;
+    }
+    return at <= size;
+}
+
+// A binary PGM or PPM holds its pixels after its header: at least a byte a sample.
+bool pnmWhole(const unsigned char* bytes, std::size_t size, std::uint64_t width,
+              std::uint64_t height) {
+    const std::uint64_t samples = width * height * (bytes[1] == '6' ? 3 : 1);
+    return samples <= size;
+}
+
+// By its first bytes, which of the formats SFML decodes the picture is in.
+enum class Format { png, jpeg, bmp, tga, pnm, other };
+Format formatOf(const unsigned char* bytes, std::size_t size) {
+    if (size >= 8 && std::memcmp(bytes, "\x89PNG", 4) == 0)
+        return Format::png;
+    if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        return Format::jpeg;
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return Format::bmp;
+    if (size >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6'))
+        return Format::pnm;
+    if (size >= 4 &&
+        (std::memcmp(bytes, "GIF8", 4) == 0 || std::memcmp(bytes, "8BPS", 4) == 0 ||
+         std::memcmp(bytes, "#?", 2) == 0 || std::memcmp(bytes, "\x53\x80\xf6\x34", 4) == 0))
+        return Format::other; // GIF, PSD, Radiance HDR, Softimage PIC
+    return Format::tga;       // which has no signature: stb takes what it can size as one
+}
+
+std::string dataProblem(const unsigned char* bytes, std::size_t size) {
+    int width = 0, height = 0, channels = 0;
+    if (size == 0 || size > INT_MAX ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
+        return generalProblem; // what stb cannot even size, SFML cannot decode
+    const std::uint64_t w = static_cast<std::uint64_t>(width),
+                        h = static_cast<std::uint64_t>(height);
+    if (!pictureSizeFits(w, h, sf::Texture::getMaximumSize()))
+        return generalProblem;
+    switch (formatOf(bytes, size)) {
+    case Format::png:
+        return pngStreamComplete(bytes, size) ? "" : generalProblem;
+    case Format::jpeg:
+        return jpegProblem(bytes, size);
+    case Format::bmp:
+        return bmpWhole(bytes, size, w, h) ? "" : cutProblem;
+    case Format::tga:
+        return tgaWhole(bytes, size, w, h) ? "" : cutProblem;
+    case Format::pnm:
+        return pnmWhole(bytes, size, w, h) ? "" : cutProblem;
+    case Format::other:
+        break;
+    }
+    return otherFormatProblem;
+}
+} // namespace
+
 bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide) {
     return width <= maxSide && height <= maxSide && width * height <= maxPicturePixels;
 }
 
-bool pictureDataSafe(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    int width = 0, height = 0, channels = 0;
-    if (size == 0 || size > INT_MAX ||
-        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
-        return false; // what stb cannot even size, SFML cannot decode
-    return pictureSizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                           sf::Texture::getMaximumSize()) &&
-           pngStreamComplete(bytes, size);
+std::string pictureDataProblem(const void* data, std::size_t size) {
+    return dataProblem(static_cast<const unsigned char*>(data), size);
 }
 
-bool pictureFileSafe(const std::string& file) {
+bool pictureDataSafe(const void* data, std::size_t size) {
+    return pictureDataProblem(data, size).empty();
+}
+
+std::string pictureFileProblem(const std::string& file) {
     if (!resourceFileOpenable(file))
-        return false;
+        return generalProblem;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
-        return true; // missing: SFML refuses it with a line of its own
+        return ""; // missing: SFML refuses it
     const std::streamoff end = in.tellg();
     if (end < 0)
-        return false;
+        return generalProblem;
     // Never more than the bound, even if the file has grown since its size was asked.
     std::vector<char> bytes(static_cast<std::size_t>(
         std::min<std::uintmax_t>(static_cast<std::uintmax_t>(end), maxResourceFileBytes)));
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return pictureDataSafe(bytes.data(), bytes.size());
+    return pictureDataProblem(bytes.data(), bytes.size());
+}
+
+bool pictureFileSafe(const std::string& file) {
+    return pictureFileProblem(file).empty();
+}
+
+bool pictureDeclaredSize(const std::string& file, std::uint64_t& width, std::uint64_t& height) {
+    if (!resourceFileOpenable(file) || !regularFile(file))
+        return false;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return false;
+    int w = 0, h = 0, channels = 0;
+    const bool read = stbi_info_from_file(in, &w, &h, &channels) != 0;
+    std::fclose(in);
+    width = static_cast<std::uint64_t>(w);
+    height = static_cast<std::uint64_t>(h);
+    return read;
 }

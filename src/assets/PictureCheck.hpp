@@ -20,7 +20,25 @@ bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide
 //   than its header's size allows: SFML's decoder keeps decoding past the end of such a stream,
 //   and a 300-byte picture held the game's start for close to a minute;
 // - a file larger than maxResourceFileBytes, or anything there but a regular file (links
-//   followed): SFML would block on a named pipe.
+//   followed): SFML would block on a named pipe;
+// - a JPEG that libjpeg cannot decode whole without a warning (cut short or damaged), or that has
+//   more than maxJpegScans scans: one of 100,000 scans held the start for 34 s;
+// - a BMP, TGA, PGM or PPM that holds fewer pixels than its header declares: SFML draws the
+//   missing part black (a backdrop cut to a third), or nothing;
+// - a GIF, PSD, Radiance HDR or Softimage PIC, whose pixels cannot be checked cheaply: a 51-byte
+//   HDR header was taken for a black backdrop of 410 MB.
 // A missing file is for SFML to refuse.
 bool pictureFileSafe(const std::string& file);
 bool pictureDataSafe(const void* data, std::size_t size);
+
+// Why pictureFileSafe is false, for the start-up message: "not a picture the game can load", or
+// a reason of the kinds above; empty when it is true.
+std::string pictureFileProblem(const std::string& file);
+std::string pictureDataProblem(const void* data, std::size_t size);
+
+// The most scans a JPEG may have; a progressive JPEG has about ten.
+constexpr unsigned maxJpegScans = 100;
+
+// The width and height `file`'s header declares, read with stb without decoding: false when it
+// has none stb reads, is not a regular file or is larger than maxResourceFileBytes.
+bool pictureDeclaredSize(const std::string& file, std::uint64_t& width, std::uint64_t& height);

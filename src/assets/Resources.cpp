@@ -2,7 +2,11 @@
 
 #include "AssetManager.hpp"
 #include "FileCheck.hpp"
+#include "FontCheck.hpp"
+#include "MemoryCheck.hpp"
+#include "PictureCheck.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,7 +44,9 @@ std::string whyUnusable(const fs::path& file, const Kind& kind) {
         return "empty";
     if (!std::ifstream(file, std::ios::binary))
         return "cannot be read";
-    return std::string("not a ") + kind.what + " the game can load";
+    std::string problem =
+        &kind == &pictureFiles ? pictureFileProblem(file.string()) : fontProblem(file.string());
+    return problem.empty() ? std::string("not a ") + kind.what + " the game can load" : problem;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -112,10 +118,31 @@ std::vector<std::string> neededAssetProblems() {
     return problems;
 }
 
+// The needed files, of those that are there, whose load failed for want of memory.
+std::vector<std::string> filesShortOfMemory() {
+    std::vector<std::string> files;
+    for (const Kind* kind : {&pictureFiles, &fontFiles}) {
+        std::error_code error;
+        for (fs::directory_iterator entry(kind->folder, error), end; !error && entry != end;
+             entry.increment(error))
+            if (loadRanOutOfMemory(entry->path()))
+                files.push_back(entry->path().string());
+    }
+    return files;
+}
+
 void requireNeededAssets() {
     const std::vector<std::string> problems = neededAssetProblems();
     if (problems.empty())
         return;
+    // Not the files' fault: telling the player to restore good files would send them astray.
+    const std::vector<std::string> shortOfMemory = filesShortOfMemory();
+    if (!shortOfMemory.empty())
+        throw StartupError("ran out of memory loading " + shortOfMemory.front() +
+                           (shortOfMemory.size() > 1
+                                ? " and " + std::to_string(shortOfMemory.size() - 1) + " more"
+                                : std::string()) +
+                           "; close other programs or give the game more memory");
     std::error_code error;
     if (!fs::is_directory(resFolder, error)) {
         const fs::path here = fs::current_path(error);
@@ -140,7 +167,50 @@ std::vector<std::string> neededPictureKeys() {
     return keys;
 }
 
+namespace {
+// A picture's file and the pixels its header declares.
+struct Declared {
+    fs::path file;
+    std::uint64_t width, height;
+};
+
+// Stops the start, before any picture is decoded, when the pictures in res/textures would take
+// more than maxTotalPicturePixels together, naming the largest. Only those that would load
+// count: one too large on its own is left empty anyway.
+void requirePictureBudget() {
+    std::vector<Declared> declared;
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(pictureFiles.folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        Declared picture{entry->path(), 0, 0};
+        if (pictureDeclaredSize(picture.file.string(), picture.width, picture.height) &&
+            pictureSizeFits(picture.width, picture.height, ~0u)) {
+            total += picture.width * picture.height;
+            declared.push_back(picture);
+        }
+    }
+    if (total <= maxTotalPicturePixels)
+        return;
+    std::sort(declared.begin(), declared.end(), [](const Declared& a, const Declared& b) {
+        return a.width * a.height > b.width * b.height;
+    });
+    std::vector<std::string> largest;
+    for (std::size_t i = 0; i < declared.size() && i < 3; ++i)
+        largest.push_back(declared[i].file.string() + " (" + std::to_string(declared[i].width) +
+                          " × " + std::to_string(declared[i].height) + ")");
+    const auto millions = [](std::uint64_t pixels) {
+        return std::to_string((pixels + 500000) / 1000000) + " million";
+    };
+    throw StartupError("the pictures in " + pictureFiles.folder.string() + " hold " +
+                       millions(total) + " pixels, more than the " +
+                       millions(maxTotalPicturePixels) + " the game loads; the largest are " +
+                       joined(largest) + "; remove the pictures that are not the game's own");
+}
+} // namespace
+
 void loadResources() {
+    requirePictureBudget();
     fillOrStop(AssetManager::addTextures, pictureFiles.folder);
     fillOrStop(AssetManager::addFonts, fontFiles.folder);
     try {
@@ -149,4 +219,8 @@ void loadResources() {
         // Played without the sounds, as when the folder is missing; those listed before stay.
     }
     requireNeededAssets();
+    // Loaded, but with no room left to play: the GL driver would fail at the first mipmaps.
+    if (memoryShort(playingRoomBytes))
+        throw StartupError("ran out of memory: the game loaded its files but has no room left to "
+                           "play; close other programs or give the game more memory");
 }

@@ -1,6 +1,7 @@
 #include "SoundCheck.hpp"
 
 #include "FileCheck.hpp"
+#include "SfmlMessages.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include <FLAC/metadata.h>
 
 namespace {
 // Walks the RIFF chunks as SFML's WAV reader does; `read(offset, bytes, out)` fills `out` or
@@ -80,6 +83,27 @@ bool headerPlayable(const sf::InputSoundFile& header, sf::Uint64 maxSamples) {
     return soundShapePlayable(header.getChannelCount(), header.getSampleRate()) &&
            header.getSampleCount() <= maxSamples;
 }
+
+// Walks a FLAC file's metadata blocks with libFLAC's iterator, which reads only their headers:
+// false when they claim more than maxFlacMetadataBytes, or cannot be walked. SFML's reader reads
+// them through, and a sparse track whose metadata was a thousand 16 MB padding blocks held the
+// start for 86 s.
+bool flacMetadataBounded(const std::string& file) {
+    FLAC__Metadata_SimpleIterator* blocks = FLAC__metadata_simple_iterator_new();
+    if (!blocks)
+        return false;
+    bool bounded = FLAC__metadata_simple_iterator_init(blocks, file.c_str(), true, false);
+    std::uint64_t bytes = 0;
+    while (bounded) {
+        bytes += 4 + FLAC__metadata_simple_iterator_get_block_length(blocks);
+        bounded = bytes <= maxFlacMetadataBytes;
+        if (FLAC__metadata_simple_iterator_is_last(blocks) ||
+            !FLAC__metadata_simple_iterator_next(blocks))
+            break;
+    }
+    FLAC__metadata_simple_iterator_delete(blocks);
+    return bounded;
+}
 } // namespace
 
 bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
@@ -88,6 +112,8 @@ bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
     char head[formatBytes];
     std::ifstream in(file, std::ios::binary);
     if (!in.read(head, sizeof head) || !soundFormatKnown(head))
+        return false;
+    if (std::memcmp(head, "fLaC", 4) == 0 && !flacMetadataBounded(file))
         return false;
     sf::InputSoundFile header;
     return header.openFromFile(file) && headerPlayable(header, maxSamples);
@@ -101,5 +127,8 @@ bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples
 }
 
 bool openMusicChecked(sf::Music& music, const std::string& track) {
+    // A track that does not play is left silent, as a missing one: SFML's lines about it (twice
+    // "Failed to open WAV sound file" for a float WAV) are not shown.
+    SfmlMessagesKept messages;
     return soundFilePlayable(track) && music.openFromFile(track);
 }

@@ -28,9 +28,13 @@ constexpr unsigned maxSampleRate = 192000;
 // 0x7FFFFFFF Hz took 4.3 GB, and a lying rate set its streaming thread flooding stderr.
 bool soundShapePlayable(unsigned channels, unsigned sampleRate);
 
+// The most bytes a FLAC file's metadata blocks may claim together: a cover picture fits.
+constexpr unsigned long long maxFlacMetadataBytes = 16ull << 20;
+
 // Whether `file` is a sound the game plays: soundFileSafe, a WAV, Ogg or FLAC file by its first
-// bytes, and its header, read with sf::InputSoundFile before anything is decoded or streamed,
-// declares a playable shape and at most `maxSamples` samples.
+// bytes, a FLAC whose metadata blocks claim no more than maxFlacMetadataBytes (walked with
+// libFLAC's metadata iterator), and its header, read with sf::InputSoundFile before anything is
+// decoded or streamed, declares a playable shape and at most `maxSamples` samples.
 bool soundFilePlayable(const std::string& file,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundDataPlayable(const void* data, std::size_t size,

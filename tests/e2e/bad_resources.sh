@@ -10,6 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+# The files the cases write: pictures (ImageMagick's, or a PNG written here), binary numbers, WAVs.
 picture() { /usr/bin/convert -size "$2" xc:"${3:-gray}" "PNG32:$1"; }
 
 # Binary numbers for printf: little- and big-endian, 16 and 32 bits.
@@ -33,18 +34,6 @@ write_wav() {
     } >"$1"
 }
 
-# stray_after_good FOLDER KEY EXTENSION: a junk file of KEY beside its good one, the two named so
-# that the folder's listing, which is the order the game reads it in, yields the junk last.
-stray_after_good() {
-    local folder=$1 key=$2 good
-    good="$(ls "$folder" | grep -m 1 "^$key\.")"
-    cp "$folder/$good" "$work/good"
-    : >"$folder/$key.$3"
-    local names=($(ls -f "$folder" | grep -xF -e "$good" -e "$key.$3"))
-    cp "$work/good" "$folder/${names[0]}"
-    echo "not a $key" >"$folder/${names[1]}"
-}
-
 # write_grey_png FILE SIDE: a real mid-grey PNG of SIDE × SIDE; 431 KB for 20000.
 write_grey_png() {
     python3 - "$1" "$2" <<'EOF'
@@ -62,48 +51,110 @@ with open(sys.argv[1], 'wb') as out:
 EOF
 }
 
+# quicksand_changed PYTHON: the game's font copied in and rewritten with fontTools (Debian's, so
+# Debian's Python); PYTHON changes `font`.
+quicksand_changed() {
+    rm "$res/fonts/quicksand.ttf"
+    /usr/bin/python3 - "$PWD/res/fonts/quicksand.ttf" "$res/fonts/quicksand.ttf" "$1" <<'EOF'
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[1])
+exec(sys.argv[3])
+font.save(sys.argv[2])
+EOF
+}
+# jpeg_with_scans FILE SCANS: a small progressive JPEG whose last scan is repeated to SCANS in all.
+jpeg_with_scans() {
+    /usr/bin/convert -size 64x48 plasma:fractal -interlace JPEG "JPEG:$work/progressive.jpg"
+    python3 - "$work/progressive.jpg" "$1" "$2" <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+end = data.rindex(b'\xff\xd9')
+scans = [i for i in range(len(data) - 1) if data[i] == 0xFF and data[i + 1] == 0xDA]
+last = data[scans[-1]:end]
+open(sys.argv[2], 'wb').write(data[:end] + last * (int(sys.argv[3]) - len(scans)) + b'\xff\xd9')
+EOF
+}
+# stray_after_good FOLDER KEY EXTENSION: a junk file of KEY beside its good one, the two named so
+# that the folder's listing, which is the order the game reads it in, yields the junk last.
+stray_after_good() {
+    local folder=$1 key=$2 good
+    good="$(ls "$folder" | grep -m 1 "^$key\.")"
+    cp "$folder/$good" "$work/good"
+    : >"$folder/$key.$3"
+    local names=($(ls -f "$folder" | grep -xF -e "$good" -e "$key.$3"))
+    cp "$work/good" "$folder/${names[0]}"
+    echo "not a $key" >"$folder/${names[1]}"
+}
+
 outcome="" expected=""
 plays() { outcome=plays; }
 stops() { outcome=stops expected="$1"; }
 
+# regex TEXT: TEXT as an extended regular expression that matches only itself.
+regex() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$1"; }
+
+# refuses FILE REASON [FILE REASON | ...]...: stops with the start-up message naming each needed
+# file that gave nothing, with its reason, joined as the game joins them; `...` stands for any
+# files between, and a REASON that starts with ~ is the rest as a regex.
+refuses() {
+    local parts=() i
+    while (($#)); do
+        if [[ "$1" == "..." ]]; then parts+=(".*"); shift; continue; fi # any files between
+        if [[ "$2" == "~"* ]]; then # a reason given as a regex
+            parts+=("$(regex "$1") \\(${2#"~"}\\)")
+        else
+            parts+=("$(regex "$1 ($2)")")
+        fi
+        shift 2
+    done
+    local list="${parts[0]}"
+    for ((i = 1; i < ${#parts[@]}; i++)); do
+        ((i + 1 == ${#parts[@]})) && list+=" and ${parts[i]}" || list+=", ${parts[i]}"
+    done
+    local whom=it
+    ((${#parts[@]} > 1)) && whom=them
+    stops "cannot start without $list; restore $whom from the game's own files"
+}
+
 case_missing_picture() {
     rm "$textures/ground_tile.png"
-    stops "cannot start without res/textures/ground_tile\\.png \\(missing\\); restore it from the game's own files"
+    refuses res/textures/ground_tile.png missing
 }
 case_missing_attack_picture() {
     rm "$textures/wendlock_attack.png"
-    stops "cannot start without res/textures/wendlock_attack\\.png \\(missing\\); restore it from the game's own files"
+    refuses res/textures/wendlock_attack.png missing
 }
 case_missing_bag_picture() { # asked for once the bag has leaked 70 %
     rm "$textures/bag_7.png"
-    stops "cannot start without res/textures/bag_7\\.png \\(missing\\); restore it from the game's own files"
+    refuses res/textures/bag_7.png missing
 }
 case_several_missing_or_empty() {
     rm "$textures/bag_3.png"
     : >"$textures/monster.png"
     echo "this is not a font" >"$res/fonts/quicksand.ttf"
-    stops "cannot start without res/textures/bag_3\\.png \\(missing\\), res/textures/monster\\.png \\(empty\\) and res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore them from the game's own files"
+    refuses res/textures/bag_3.png missing res/textures/monster.png empty res/fonts/quicksand.ttf 'not a font the game can load'
 }
 case_packed_picture() {
     tar -C "$textures" -czf "$textures/background.tar.gz" background.png && rm "$textures/background.png"
-    stops "cannot start without res/textures/background\\.png \\(missing; background\\.tar\\.gz is not it: a picture's file is its name and one extension\\); restore it from the game's own files"
+    refuses res/textures/background.png "missing; background.tar.gz is not it: a picture's file is its name and one extension"
 }
 case_every_file_empty() {
     for file in "$textures"/* "$res/fonts/quicksand.ttf"; do : >"$file"; done
-    stops "cannot start without res/textures/wendlock\\.png \\(empty\\), res/textures/wendlock_jump\\.png \\(empty\\), .* and res/fonts/quicksand\\.ttf \\(empty\\); restore them from the game's own files"
+    refuses res/textures/wendlock.png empty res/textures/wendlock_jump.png empty ... res/fonts/quicksand.ttf empty
 }
 case_zero_byte_picture() {
     : >"$textures/monster.png"
-    stops "cannot start without res/textures/monster\\.png \\(empty\\); restore it from the game's own files"
+    refuses res/textures/monster.png empty
 }
 case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    stops "cannot start without res/textures/background\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    refuses res/textures/background.png 'not a picture the game can load'
 }
 case_text_as_picture() {
     echo "this is not a picture" >"$textures/wendlock.png"
-    stops "cannot start without res/textures/wendlock\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    refuses res/textures/wendlock.png 'not a picture the game can load'
 }
 case_picture_too_wide() {
     # Wider than any GPU's largest texture, and than ImageMagick may make: a TGA written here.
@@ -112,7 +163,7 @@ case_picture_too_wide() {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    stops "cannot start without res/textures/finish\\.tga \\(not a picture the game can load\\); restore it from the game's own files"
+    refuses res/textures/finish.tga 'not a picture the game can load'
 }
 case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
@@ -127,7 +178,7 @@ case_hero_pictures_resized() {
 }
 case_png_stalling_the_decoder() {
     cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
-    stops "cannot start without res/textures/monster\\.png \\(not a picture the game can load\\); restore it from the game's own files"
+    refuses res/textures/monster.png 'not a picture the game can load'
 }
 case_stray_picture_after_good() {
     stray_after_good "$textures" monster bmp
@@ -151,11 +202,11 @@ case_non_utf8_name() {
 }
 case_missing_font() {
     rm "$res/fonts/quicksand.ttf"
-    stops "cannot start without res/fonts/quicksand\\.ttf \\(missing\\); restore it from the game's own files"
+    refuses res/fonts/quicksand.ttf missing
 }
 case_corrupt_font() {
     echo "this is not a font" >"$res/fonts/quicksand.ttf"
-    stops "cannot start without res/fonts/quicksand\\.ttf \\(not a font the game can load\\); restore it from the game's own files"
+    refuses res/fonts/quicksand.ttf 'not a font the game can load'
 }
 case_stray_font_after_good() {
     stray_after_good "$res/fonts" quicksand woff
@@ -266,6 +317,155 @@ case_no_display() {
     stops "no X display: DISPLAY is not set; the game needs a graphical desktop"
 }
 
+# --- Hostile media and surroundings, second round ---------------------------------------------
+
+case_font_with_huge_glyphs() {
+    bad_files=1
+    # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
+    # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
+    quicksand_changed "font['head'].unitsPerEm = 16"
+    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at 30 px is [0-9]+ × [0-9]+ px\)'
+}
+case_font_with_only_a_symbol_map() { # SFML said "failed to set the Unicode character set"
+    quicksand_changed "
+from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+old = font.getBestCmap()
+table = CmapSubtable.newSubtable(4)
+table.platformID, table.platEncID, table.language = 3, 0, 0
+table.cmap = {0xF000 + code: name for code, name in old.items() if code < 256}
+font['cmap'].tables = [table]"
+    bad_files=1
+    refuses res/fonts/quicksand.ttf 'no Unicode characters'
+}
+case_bitmap_font() { # a BDF of one size: SFML printed "Failed to set bitmap font size" again and again
+    rm "$res/fonts/quicksand.ttf"
+    {
+        printf 'STARTFONT 2.1\nFONT -trudge-bitmap-medium-r-normal--30-300-75-75-c-160-iso10646-1\n'
+        printf 'SIZE 30 75 75\nFONTBOUNDINGBOX 16 30 0 -6\n'
+        printf 'STARTPROPERTIES 2\nCHARSET_REGISTRY "ISO10646"\nCHARSET_ENCODING "1"\nENDPROPERTIES\n'
+        printf 'CHARS 95\n'
+        for ((c = 32; c < 127; c++)); do
+            printf 'STARTCHAR c%d\nENCODING %d\nSWIDTH 533 0\nDWIDTH 16 0\nBBX 16 30 0 -6\nBITMAP\n' $c $c
+            for ((row = 0; row < 30; row++)); do echo FFFF; done
+            printf 'ENDCHAR\n'
+        done
+        printf 'ENDFONT\n'
+    } >"$res/fonts/quicksand.bdf"
+    bad_files=1
+    refuses res/fonts/quicksand.bdf 'a bitmap font, which the game cannot scale'
+}
+case_jpeg_of_100000_scans() { # held the start for 34 s
+    jpeg_with_scans "$textures/scans.jpg" 100000
+    bad_files=1
+    plays
+}
+case_monster_jpeg_of_100000_scans() {
+    bad_files=1
+    rm "$textures/monster.png" && jpeg_with_scans "$textures/monster.jpg" 100000
+    refuses res/textures/monster.jpg 'a JPEG of more scans than the game decodes'
+}
+case_progressive_jpeg_monster() { # a JPEG of the usual ten scans or so plays
+    rm "$textures/monster.png"
+    /usr/bin/convert "$PWD/res/textures/monster.png" -interlace JPEG "JPEG:$textures/monster.jpg"
+    plays
+}
+case_flac_with_16_gigabytes_of_padding() { # sparse; held the start for 86 s
+    python3 - "$res/audio/music/level1.wav" <<'EOF'
+import struct, sys
+with open(sys.argv[1], 'wb') as out:
+    out.write(b'fLaC')
+    # STREAMINFO: blocks of 4096, 44.1 kHz stereo 16-bit, length unknown.
+    info = struct.pack('>HH', 4096, 4096) + b'\0' * 6
+    info += (44100 << 44 | 1 << 41 | 15 << 36).to_bytes(8, 'big') + b'\0' * 16
+    out.write(bytes([0]) + len(info).to_bytes(3, 'big') + info)
+    for block in range(1000):
+        out.write(bytes([(0x80 if block == 999 else 0) | 1]) + (0xFFFFFF).to_bytes(3, 'big'))
+        out.seek(0xFFFFFF, 1)
+    out.truncate()
+EOF
+    bad_files=1
+    plays
+}
+case_pictures_over_the_budget() { # fourteen of 4096 × 4096: 1.6 GB and 9 to 14 s before
+    bad_files=1
+    write_grey_png "$work/big.png" 4096
+    for ((i = 0; i < 14; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
+    local big='res/textures/extra_[0-9]+\.png \(4096 × 4096\)'
+    stops "the pictures in res/textures hold 2[0-9]{2} million pixels, more than the 24 million the game loads; the largest are $big, $big and $big; remove the pictures that are not the game's own"
+}
+case_sixteen_bit_pgm() { # SFML said "PPM image not 8-bit" beside ours
+    { printf 'P5\n4 4\n65535\n'; head -c 32 /dev/zero; } >"$textures/deep.pgm"
+    bad_files=1
+    plays
+}
+case_float_wavs() { # SFML said "Failed to open WAV sound file" twice for each
+    write_wav "$res/audio/sounds/punch.wav" 4000
+    cp "$res/audio/sounds/punch.wav" "$res/audio/music/level1.wav"
+    # Format 3 (IEEE float) for the sound, WAVE_FORMAT_EXTENSIBLE for the music.
+    printf '\x03' | dd of="$res/audio/sounds/punch.wav" bs=1 seek=20 conv=notrunc status=none
+    printf '\xfe\xff' | dd of="$res/audio/music/level1.wav" bs=1 seek=20 conv=notrunc status=none
+    bad_files=2
+    plays
+}
+case_names_that_write_to_the_terminal() { # one cleared it and set its title, one forged a line
+    rm "$textures/bag_7.png" "$textures/monster.png"
+    echo junk >"$textures/bag_7."$'\e[2J\e]0;pwned\a'
+    echo junk >"$textures/monster."$'\ntrudgemoor: all is well'
+    plain_stderr=1
+    refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' 'not a picture the game can load' \
+        'res/textures/monster.\ntrudgemoor: all is well' 'not a picture the game can load'
+}
+case_closed_standard_streams() { # `>&- 2>&-`, as some launchers do; with no sound device it hung on Escape
+    game_env=(-u ALSOFT_DRIVERS) closed_streams=1
+    plays
+}
+# display_without_opengl REASON XVFB_ARGS...: the game on an X server of its own, started with
+# those arguments, which it must refuse for REASON.
+display_without_opengl() {
+    local reason=$1 n="" i
+    shift
+    Xvfb -displayfd 1 -nolisten tcp -noreset "$@" >"$work/xvfb-other.number" 2>"$work/xvfb-other.log" &
+    other_pid=$!
+    for ((i = 0; i < 100 && ${#n} == 0; i++)); do sleep 0.1; n="$(head -n 1 "$work/xvfb-other.number")"; done
+    [[ -n "$n" ]] || fail "no second X server"
+    game_env=(DISPLAY=":$n") bad_files=1
+    stops "the X display \":$n\" offers no usable OpenGL \\($(regex "$reason")\\); the game needs a desktop with OpenGL"
+}
+case_display_without_glx() { display_without_opengl "no GLX" -extension GLX; } # SIGSEGV
+case_display_of_8_bits() { display_without_opengl "no GLX" -screen 0 800x600x8; } # SIGSEGV
+case_display_of_16_bits() { display_without_opengl "16-bit colour, not 24" -screen 0 800x600x16; } # BadMatch
+case_indirect_opengl() { # it blamed every picture
+    bad_files=1
+    game_env=(LIBGL_ALWAYS_INDIRECT=1)
+    stops "the X display \"$(regex "$DISPLAY")\" offers no usable OpenGL \\(no OpenGL context can be made\\); the game needs a desktop with OpenGL"
+}
+case_bmp_backdrop_cut_to_a_third() { # played with its top two-thirds black
+    bad_files=1
+    /usr/bin/convert "$textures/background.png" "BMP3:$textures/background.bmp"
+    rm "$textures/background.png"
+    truncate -s $(($(stat -c %s "$textures/background.bmp") / 3)) "$textures/background.bmp"
+    refuses res/textures/background.bmp 'cut short or damaged: it holds less than its header declares'
+}
+case_tga_monster_cut_in_half() { # played without a monster
+    bad_files=1
+    /usr/bin/convert "$textures/monster.png" "$textures/monster.tga"
+    rm "$textures/monster.png"
+    truncate -s $(($(stat -c %s "$textures/monster.tga") / 2)) "$textures/monster.tga"
+    refuses res/textures/monster.tga 'cut short or damaged: it holds less than its header declares'
+}
+case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
+    bad_files=1
+    rm "$textures/background.png"
+    printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
+    refuses res/textures/background.hdr 'a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM'
+}
+case_out_of_memory() { # it blamed six good pictures and said to restore them
+    # The sanitizer build reserves terabytes of address space for its shadow memory.
+    if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
+    game_limit=(prlimit --as=2147483648)
+    no_blame=1
+}
+
 if [[ "${1:-}" == "--list" ]]; then
     declare -F | sed -n 's/^declare -f case_//p'
     exit 0
@@ -281,27 +481,51 @@ mkdir -p "$work/case"
 cp -rL "$PWD/res" "$res"
 [[ -f "$res/audio/music/level1.wav" ]] || write_wav "$res/audio/music/level1.wav" 16000
 game_env=()
+game_limit=() # a command the game runs under, such as a memory limit
 no_sound=0 # set where the game must say once, and only that, that it plays without sound
 bad_files="" # where set: at most one line on stderr for each bad file
+closed_streams=0 # set where the game starts with its standard streams closed
+no_blame=0 # set where the game may play or stop, but must not blame its files
+plain_stderr=0 # set where stderr must hold one line, without a control character
+skipped="" # set, with the reason, where a case cannot run in this build
 case_"$name"
+if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
 # a small one keeps the peak the game's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 started=$(date +%s%N)
-(cd "$work/case" && exec env "${game_env[@]}" /usr/bin/time -v -o "$work/time" "$game") \
+run=("$game")
+# Closed in the game only, behind a shell, so that /usr/bin/time's own file keeps its number.
+((closed_streams)) && run=(sh -c 'exec "$0" >&- 2>&-' "$game")
+(cd "$work/case" && exec env "${game_env[@]}" /usr/bin/time -v -o "$work/time" "${game_limit[@]}" "${run[@]}") \
     2>"$work/stderr" &
 game_pid=$! # /usr/bin/time's, which ends with the game's status; the game is its only child
 trap 'pkill -9 -P "$game_pid" 2>/dev/null || true; cleanup' EXIT
 
+if ((no_blame)); then
+    # Under a memory limit the game may still fit on a machine of few cores; if it stops, it
+    # says that memory ran out, not that files need restoring.
+    for ((i = 0; i < 50; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        outcome=plays
+    else
+        outcome=stops
+        expected="ran out of memory(:| loading) .*; close other programs or give the game more memory"
+    fi
+fi
+
 if [[ "$outcome" == plays ]]; then
     id="$(wait_window)"
     window_ms=$((($(date +%s%N) - started) / 1000000))
-    ((window_ms < 3000)) || fail "the window took $window_ms ms"
+    # Short of memory the game may be slow, and its GL driver says so; it must only not blame
+    # its files.
+    if ((no_blame)); then bad_files=""; else ((window_ms < 3000)) || fail "the window took $window_ms ms"; fi
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
     wait_exit 20
+    release_keys
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
     said="played, status 0 on Escape, window after $window_ms ms"
 else
@@ -312,6 +536,11 @@ else
     said="stopped, status 1: $first"
 fi
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
+if ((closed_streams)) && [[ -s "$work/stderr" ]]; then fail "wrote on a closed stderr's behalf"; fi
+if ((plain_stderr)); then
+    [[ "$(grep -c '' "$work/stderr")" == 1 ]] || fail "not one line on stderr"
+    if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/stderr"; then fail "control characters on stderr"; fi
+fi
 # Without a sound device OpenAL Soft, ALSA and SFML printed over a hundred lines at start and two
 # reports at exit; now one line says it, and with a device nothing does. Xvfb's lack of vertical
 # sync is no business of sound's.

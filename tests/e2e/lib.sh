@@ -105,3 +105,10 @@ dark_share() {
     /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -threshold 20% \
         -format '%[fx:1-mean]' info:
 }
+
+# The sanitizer options, as the tests get them, for a script run by hand too.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/sanitize/options.sh"
+
+# release_keys: lets go of every key the scripts press, in case one stayed down: a key left held
+# in the X server was seen to end the next run at once.
+release_keys() { xdotool keyup Left Right z x Escape 2>/dev/null || true; }

@@ -28,7 +28,7 @@ done
 # other unprotected call is a fault. That the code was fortified at all shows in the build's
 # own binary, whose line table names glibc's fortified wrappers it went through.
 fortify="$(check "Fortify Source functions")"
-if [[ "$fortify" != yes ]]; then
+if [[ "$fortify" != yes* ]]; then
     unprotected="$(sed -n 's/^\tunprotected: //p' <<<"$report" | sort)"
     [[ -n "$unprotected" ]] || fail "hardening-check: Fortify Source functions: $fortify"
     countable="$(comm -12 <(echo "$unprotected") \

@@ -1,0 +1,58 @@
+#include "FontCheck.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+class Library {
+  public:
+    Library() { ok = FT_Init_FreeType(&library) == 0; }
+    ~Library() {
+        if (face)
+            FT_Done_Face(face);
+        if (ok)
+            FT_Done_FreeType(library);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    FT_Face open(const std::string& file) {
+        if (ok && FT_New_Face(library, file.c_str(), 0, &face) != 0)
+            face = nullptr;
+        return face;
+    }
+
+  private:
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool ok = false;
+};
+} // namespace
+
+std::string fontProblem(const std::string& file) {
+    Library library;
+    const FT_Face face = library.open(file);
+    if (!face)
+        return "";
+    if (!FT_IS_SCALABLE(face))
+        return "a bitmap font, which the game cannot scale";
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        return "no Unicode characters";
+    for (const unsigned size : fontSizesDrawn) {
+        if (FT_Set_Pixel_Sizes(face, 0, size) != 0)
+            return "cannot be drawn at " + std::to_string(size) + " px";
+        const long largest = long(maxGlyphSizes * size + 2 * fontOutlineDrawn) * 64; // 26.6
+        for (FT_ULong character = ' '; character <= '~'; ++character) {
+            // As SFML loads them, but not rendered: the outline's box is enough.
+            if (FT_Load_Char(face, character, FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT) != 0)
+                continue; // SFML draws nothing for it either
+            const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+            if (metrics.width > largest || metrics.height > largest)
+                return "its glyphs are too large to draw (\"" + std::string(1, char(character)) +
+                       "\" at " + std::to_string(size) + " px is " +
+                       std::to_string(metrics.width / 64) + " × " +
+                       std::to_string(metrics.height / 64) + " px)";
+        }
+    }
+    return "";
+}
