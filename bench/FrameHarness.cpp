@@ -3,6 +3,8 @@
 //
 //   trudgemoor_frames [--frames N]            N frames, then one line of figures
 //                     [--uncounted-frames W]  under callgrind: count the frames after the Wth
+//                     [--window WxH]          the window resized to that before the first frame
+//                     [--paced]               a rest after each frame, to 60 frames a second
 //   trudgemoor_frames --steps N [--warmup W]  W update steps, then N more inside measuredSteps,
 //                                             for callgrind to count (no frames drawn)
 //
@@ -11,6 +13,9 @@
 #include "Game.hpp"
 #include "KeyScript.hpp"
 #include "Measure.hpp"
+#include "SceneScale.hpp"
+
+#include <SFML/Window/Event.hpp>
 
 #include <cstdio>
 #include <exception>
@@ -45,13 +50,29 @@ bool hasFlag(int argc, char** argv, const std::string& name) {
     game.frame(sf::milliseconds(12), scriptedTime(step), [step] { return scriptedKeys(step); });
 }
 
-int runFrames(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
+// The window at `size`, as a player's resize leaves it: the X server's own event follows, and
+// fits the scene to the same size again.
+void resizeWindow(Game& game, bench::WindowSize size) {
+    const sf::Vector2u wanted(size.width, size.height);
+    if (game.getWindow().getSize() == wanted)
+        return;
+    game.getWindow().setSize(wanted);
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    resized.size = {size.width, size.height};
+    game.handleEvent(resized);
+}
+
+int runFrames(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames,
+              bench::WindowSize size, bench::Pacer& pacer) {
     Game game;
+    resizeWindow(game, size);
     for (long step = 0; step < frames; ++step) {
         countedFrame(game, step);
         if (step == 0)
             clock.firstFrameShown();
         counting.frameShown(static_cast<int>(step), frames);
+        pacer.frameShown();
     }
     bench::print("game", clock.finish(frames));
     return 0;
@@ -75,7 +96,9 @@ int main(int argc, char** argv) {
             return runSteps(argument(argc, argv, "--warmup", 200),
                             argument(argc, argv, "--steps", 1000));
         bench::InstructionWindow counting(argc, argv);
-        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000));
+        bench::Pacer pacer(hasFlag(argc, argv, "--paced"));
+        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000),
+                         bench::windowArgument(argc, argv, {sceneSize, sceneSize}), pacer);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_frames: %s\n", error.what());
         return 1;

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 if [[ -z "${DISPLAY:-}" && -z "${TRUDGEMOOR_BENCH_DISPLAY:-}" ]]; then
     export TRUDGEMOOR_BENCH_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1200x24" bash "$0" "$@"
 fi
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" # no sound device needed
 
