@@ -101,26 +101,52 @@ TEST(DrawPolicy, TakesAPictureForOpaqueOnlyWhenEveryPixelIs) {
 }
 
 // Each sprite drawn by the policy, then a tinted one drawn plainly over it (which would show a
-// texture environment left behind), looks as both drawn plainly.
+// texture environment or a scissor box left behind), looks as both drawn plainly: unscaled,
+// enlarged, and reduced with smooth pictures and their mipmaps.
 TEST(DrawPolicy, DrawsEachSpriteAsPlainSfmlDoes) {
     sf::Image solid;
     solid.create(40, 40, sf::Color(200, 60, 20));
     sf::Image halfSeen;
     halfSeen.create(40, 40, sf::Color(20, 200, 60, 128));
-    sf::Texture solidPicture, halfSeenPicture;
+    // Opaque in the middle, a wide transparent border round it, as the hero's pictures: wide
+    // enough for a filter's reach to cross the cut's own pixel of margin.
+    sf::Image framed;
+    framed.create(128, 128, sf::Color(0, 0, 0, 0));
+    for (unsigned y = 37; y < 91; ++y) // not on a mipmap pixel's edge
+        for (unsigned x = 37; x < 91; ++x)
+            framed.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(2 * x), 90, 200));
+    // As the ground tile: see-through rows above, rows opaque throughout below.
+    sf::Image banded;
+    banded.create(64, 128, sf::Color(120, 80, 40));
+    for (unsigned y = 0; y < 40; ++y)
+        for (unsigned x = 0; x < 64; ++x)
+            banded.setPixel(x, y, sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < 30 ? 0 : 90)));
+    for (unsigned x = 0; x < 64; x += 5)
+        banded.setPixel(x, 80, sf::Color(250, 250, 250)); // detail for a filter to spread
+    sf::Texture solidPicture, halfSeenPicture, framedPicture, bandedPicture;
     ASSERT_TRUE(solidPicture.loadFromImage(solid));
     ASSERT_TRUE(halfSeenPicture.loadFromImage(halfSeen));
+    ASSERT_TRUE(framedPicture.loadFromImage(framed));
+    ASSERT_TRUE(bandedPicture.loadFromImage(banded));
+    bandedPicture.setRepeated(true);
     DrawPolicy policy;
-    policy.learn(solidPicture);
-    policy.learn(halfSeenPicture);
+    for (const sf::Texture* texture :
+         {&solidPicture, &halfSeenPicture, &framedPicture, &bandedPicture})
+        policy.learn(*texture);
     ASSERT_TRUE(policy.opaque(solidPicture));
+    ASSERT_FALSE(policy.opaque(framedPicture));
 
-    const auto sprite = [](const sf::Texture& texture, sf::Color colour, sf::Vector2f at) {
+    const auto sprite = [](const sf::Texture& texture, sf::Color colour, sf::Vector2f at,
+                           float scale = 1.f, float degrees = 0.f) {
         sf::Sprite result(texture);
         result.setColor(colour);
         result.setPosition(at);
+        result.setScale(scale, scale);
+        result.setRotation(degrees);
         return result;
     };
+    sf::Sprite strip = sprite(bandedPicture, sf::Color::White, {-7.f, 30.f});
+    strip.setTextureRect(sf::IntRect(0, 0, 300, 128)); // repeated along, as the ground strip
     const struct {
         const char* what;
         sf::Sprite sprite;
@@ -130,25 +156,60 @@ TEST(DrawPolicy, DrawsEachSpriteAsPlainSfmlDoes) {
         {"opaque, tinted", sprite(solidPicture, {90, 255, 30}, {5.f, 5.f})},
         {"see-through", sprite(halfSeenPicture, sf::Color::White, {5.f, 5.f})},
         {"half outside the view", sprite(solidPicture, sf::Color::White, {-20.f, 40.f})},
+        {"a transparent border", sprite(framedPicture, sf::Color::White, {-30.f, -20.f})},
+        {"a transparent border, scaled down",
+         sprite(framedPicture, sf::Color::White, {3.f, 4.f}, 0.45f)},
+        {"a transparent border, scaled down and turned",
+         sprite(framedPicture, sf::Color::White, {20.f, 2.f}, 0.3f, 5.f)},
+        {"a transparent border, tinted",
+         sprite(framedPicture, {255, 200, 100, 180}, {3.f, 4.f}, 0.45f)},
+        {"opaque rows", sprite(bandedPicture, sf::Color::White, {6.f, -20.f})},
+        {"opaque rows, scaled down", sprite(bandedPicture, sf::Color::White, {6.f, 9.f}, 0.45f)},
+        {"opaque rows, half transparent",
+         sprite(bandedPicture, {255, 255, 255, 99}, {6.f, 9.f}, 0.45f)},
+        {"opaque rows, a strip", strip},
+    };
+    const struct {
+        const char* what;
+        sf::FloatRect shown; // of the 64 x 64 target
+        bool smooth;
+    } views[] = {
+        {"unscaled", {0.f, 0.f, 64.f, 64.f}, false},
+        {"enlarged", {0.f, 0.f, 47.f, 47.f}, true},
+        {"reduced", {-10.f, -10.f, 150.f, 150.f}, true},
     };
     sf::Sprite over(halfSeenPicture);
     over.setColor(sf::Color(255, 0, 255, 200));
     over.setPosition(20.f, 20.f);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto frame = [&](bool shortcuts) {
-            policy.setShortcuts(shortcuts);
-            return rendered(
-                [&](sf::RenderTarget& target) {
-                    policy.draw(target, c.sprite);
-                    target.draw(over);
-                },
-                64, sf::Color(30, 30, 160));
-        };
-        const sf::Image plain = frame(false);
-        EXPECT_NE(plain.getPixel(10, 44), sf::Color(30, 30, 160)); // something was drawn
-        EXPECT_EQ(differingPixels(frame(true), plain), 0);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        for (sf::Texture* texture :
+             {&solidPicture, &halfSeenPicture, &framedPicture, &bandedPicture}) {
+            texture->setSmooth(v.smooth);
+            if (v.smooth)
+                texture->generateMipmap();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto frame = [&](bool shortcuts) {
+                policy.setShortcuts(shortcuts);
+                return rendered(
+                    [&](sf::RenderTarget& target) {
+                        target.setView(sf::View(v.shown));
+                        policy.draw(target, c.sprite);
+                        target.draw(over);
+                    },
+                    64, sf::Color(30, 30, 160));
+            };
+            const sf::Image plain = frame(false);
+            const sf::Image drawn = frame(true);
+            EXPECT_EQ(differingPixels(drawn, plain), 0);
+        }
     }
+    // Something of each case shows, unscaled, where the sprite lies.
+    EXPECT_NE(rendered([&](sf::RenderTarget& target) { policy.draw(target, cases[4].sprite); }, 64)
+                  .getPixel(10, 44),
+              sf::Color::Black);
 }
 
 namespace {

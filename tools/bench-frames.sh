@@ -47,7 +47,7 @@ if [[ -n "${TRUDGEMOOR_BENCH_REFERENCE:-}" ]]; then
     reference="$(realpath "$TRUDGEMOOR_BENCH_REFERENCE")"
     labels+=(fast.reference)
     commands+=("$reference")
-    if strings "$reference" | grep -q -- '--paced'; then
+    if grep -qa -- '--paced' "$reference"; then # an older harness may lack the options
         labels+=(paced.reference large.reference)
         commands+=("$reference $paced" "$reference $large")
     fi

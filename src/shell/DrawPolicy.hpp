@@ -6,7 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
-#include <set>
+#include <map>
 
 // How the shell draws the world's pictures for the least work that still gives every pixel
 // target.draw(sprite) would give. On a software renderer each pixel drawn costs the frame, and
@@ -15,14 +15,19 @@
 // - a picture opaque in every pixel is drawn without blending: blended at full alpha it gives
 //   its own colour anyway, and unblended the renderer need not read what lies under it;
 // - a sprite in its plain white colour takes the picture's colour as it is, instead of
-//   multiplying it by white: the same colour, by the renderer's cheaper path.
-// Cutting the strips to the window or drawing the ground's opaque rows apart was measured too:
-// the renderer already skips what lies outside the window, and a smaller rectangle samples a
-// filtered picture at slightly other places (a few pixels change by one step in a scaled scene).
+//   multiplying it by white: the same colour, by the renderer's cheaper path;
+// - the window pixels a picture's transparent border would cover are left out (a scissor
+//   box): blended at alpha 0 they would keep their colour anyway;
+// - the band of a picture whose rows are opaque throughout (the ground strip below its
+//   grass) is drawn without blending, the rest blended.
+// The last two keep each sprite's own rectangle and cut by the scissor alone: a smaller
+// rectangle would sample a filtered picture at slightly other places (in a scaled scene a few
+// pixels change by one step), while the scissor only chooses which pixels are written. Each
+// margin is wide enough for the filter's reach at the sprite's scale, mipmaps included.
 class DrawPolicy {
   public:
-    // Reads the pixels of every picture the world draws once, after the catalogue is filled,
-    // and notes which are opaque throughout.
+    // Reads the pixels of every picture the world draws once, after the catalogue is filled:
+    // which are opaque throughout, where their transparent border lies, which rows are opaque.
     void learnPictures();
     // The same for one picture.
     void learn(const sf::Texture& texture);
@@ -34,10 +39,21 @@ class DrawPolicy {
     // Off: every sprite drawn as target.draw(sprite) draws it, to compare the two.
     void setShortcuts(bool on) { shortcuts = on; }
 
+    // What the policy knows of a picture, in its pixels.
+    struct Picture {
+        bool opaque = false;
+        sf::IntRect shown; // the smallest rectangle holding every pixel not transparent
+        int opaqueTop = 0; // the longest run of rows opaque throughout: [top, bottom)
+        int opaqueBottom = 0;
+    };
+
   private:
-    std::set<const sf::Texture*> opaquePictures;
+    std::map<const sf::Texture*, Picture> pictures;
     bool shortcuts = true;
 };
+
+// What `image` is made of, as the policy needs it.
+DrawPolicy::Picture pictureOf(const sf::Image& image);
 
 // Whether any part of `bounds` (in the view's coordinates) lies inside what `view` shows. A
 // rotated view is taken to show everything.
