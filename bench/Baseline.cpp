@@ -11,6 +11,9 @@
 //                           scaled (default) those drawn scaled, as the game does in an
 //                           800 x 800 window: all but the backdrop, ground tile and finish;
 //                           none: no picture; all: every picture, as the game did before
+//                       [--window WxH]  a window of that size, the scene letterboxed in it
+//                           as the game shows it: square, centred, scaled to fit
+//                       [--paced]  a rest after each frame, to 60 frames a second
 //
 // Started from a folder holding res/, like the game.
 
@@ -21,6 +24,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -103,8 +107,19 @@ using Layers = std::array<const sf::Drawable*, 7>;
     window.display();
 }
 
+// The scene's square, centred and scaled to fit a window of that size, black bars beside it.
+sf::View letterboxed(bench::WindowSize window) {
+    const float scene = static_cast<float>(scene::windowSize);
+    sf::View view(sf::FloatRect(0.f, 0.f, scene, scene));
+    const float side = static_cast<float>(std::min(window.width, window.height));
+    const float width = side / static_cast<float>(window.width);
+    const float height = side / static_cast<float>(window.height);
+    view.setViewport(sf::FloatRect((1.f - width) / 2.f, (1.f - height) / 2.f, width, height));
+    return view;
+}
+
 int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames,
-        Filtering filtering) {
+        Filtering filtering, bench::WindowSize size, bench::Pacer& pacer) {
     loadFolder(textures, "res/textures", [filtering](sf::Texture& t, const std::string& file) {
         if (t.loadFromFile(file) && filtered(filtering, fs::path(file).stem().string())) {
             t.setSmooth(true);
@@ -120,8 +135,9 @@ int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames
     music.setLoop(true);
     music.play();
 
-    sf::RenderWindow window(sf::VideoMode(scene::windowSize, scene::windowSize, 32), "Trudgemoor",
+    sf::RenderWindow window(sf::VideoMode(size.width, size.height, 32), "Trudgemoor",
                             sf::Style::Default, sf::ContextSettings());
+    window.setView(letterboxed(size));
     window.setVerticalSyncEnabled(true);
     sf::Image icon;
     std::error_code noIcon;
@@ -168,6 +184,7 @@ int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames
         if (frame == 0)
             clock.firstFrameShown();
         counting.frameShown(frame, frames);
+        pacer.frameShown();
     }
     bench::print("baseline", clock.finish(frames));
     return 0;
@@ -179,8 +196,10 @@ int main(int argc, char** argv) {
     bench::FrameClock clock; // first, so start-up is timed from main's first line
     try {
         bench::InstructionWindow counting(argc, argv);
-        return run(clock, counting, bench::framesArgument(argc, argv, 2000),
-                   filteringArgument(argc, argv));
+        bench::Pacer pacer(bench::flagArgument(argc, argv, "--paced"));
+        return run(
+            clock, counting, bench::framesArgument(argc, argv, 2000), filteringArgument(argc, argv),
+            bench::windowArgument(argc, argv, {scene::windowSize, scene::windowSize}), pacer);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_baseline: %s\n", error.what());
         return 1;

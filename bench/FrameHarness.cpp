@@ -3,6 +3,10 @@
 //
 //   trudgemoor_frames [--frames N]            N frames, then one line of figures
 //                     [--uncounted-frames W]  under callgrind: count the frames after the Wth
+//                     [--window WxH]          the window resized to that before the first frame
+//                     [--paced]               a rest after each frame, to 60 frames a second
+//                     [--grab DIR]            saves what the window shows after every 40th
+//                                             frame as DIR/frame-N.png, to compare two builds
 //   trudgemoor_frames --steps N [--warmup W]  W update steps, then N more inside measuredSteps,
 //                                             for callgrind to count (no frames drawn)
 //
@@ -11,9 +15,14 @@
 #include "Game.hpp"
 #include "KeyScript.hpp"
 #include "Measure.hpp"
+#include "SceneScale.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,13 +54,50 @@ bool hasFlag(int argc, char** argv, const std::string& name) {
     game.frame(sf::milliseconds(12), scriptedTime(step), [step] { return scriptedKeys(step); });
 }
 
-int runFrames(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames) {
+// The window at `size`, as a player's resize leaves it: the X server's own event follows, and
+// fits the scene to the same size again.
+void resizeWindow(Game& game, bench::WindowSize size) {
+    const sf::Vector2u wanted(size.width, size.height);
+    if (game.getWindow().getSize() == wanted)
+        return;
+    game.getWindow().setSize(wanted);
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    resized.size = {size.width, size.height};
+    game.handleEvent(resized);
+}
+
+// What the window shows now, as DIR/frame-N.png.
+void grab(Game& game, const std::string& folder, long step) {
+    sf::Texture shot;
+    const sf::Vector2u size = game.getWindow().getSize();
+    if (!shot.create(size.x, size.y))
+        throw std::runtime_error("cannot grab the window");
+    shot.update(game.getWindow());
+    const std::string file = folder + "/frame-" + std::to_string(step) + ".png";
+    if (!shot.copyToImage().saveToFile(file))
+        throw std::runtime_error("cannot write " + file);
+}
+
+std::string textArgument(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] == name)
+            return argv[i + 1];
+    return std::string();
+}
+
+int runFrames(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames,
+              bench::WindowSize size, bench::Pacer& pacer, const std::string& grabs) {
     Game game;
+    resizeWindow(game, size);
     for (long step = 0; step < frames; ++step) {
         countedFrame(game, step);
+        if (!grabs.empty() && step % 40 == 0)
+            grab(game, grabs, step);
         if (step == 0)
             clock.firstFrameShown();
         counting.frameShown(static_cast<int>(step), frames);
+        pacer.frameShown();
     }
     bench::print("game", clock.finish(frames));
     return 0;
@@ -75,7 +121,10 @@ int main(int argc, char** argv) {
             return runSteps(argument(argc, argv, "--warmup", 200),
                             argument(argc, argv, "--steps", 1000));
         bench::InstructionWindow counting(argc, argv);
-        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000));
+        bench::Pacer pacer(hasFlag(argc, argv, "--paced"));
+        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000),
+                         bench::windowArgument(argc, argv, {sceneSize, sceneSize}), pacer,
+                         textArgument(argc, argv, "--grab"));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_frames: %s\n", error.what());
         return 1;

@@ -40,6 +40,11 @@ inline double cpuSeconds() {
 inline double wallSeconds() {
     return clockSeconds(CLOCK_REALTIME);
 }
+// CPU time of the calling thread only: the render thread's, with Mesa rendering in it
+// (LP_NUM_THREADS=0), without the music's threads, whose work grows with the wall time.
+inline double threadCpuSeconds() {
+    return clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 // Seconds since the launching script stamped TRUDGEMOOR_LAUNCH_TIME (bash's $EPOCHREALTIME,
 // "seconds.microseconds", taken just before exec), or a negative number when it is not set.
@@ -74,15 +79,17 @@ struct FrameFigures {
     double launchToFirstFrame = -1.0; // s, from the script's stamp
     double mainToFirstFrame = 0.0;    // s, from the first line of main
     double cpuPerFrame = 0.0;         // s, frames after the first
+    double threadCpuPerFrame = 0.0;   // s, the same for the render thread alone
     double wallPerFrame = 0.0;        // s, frames after the first
     long peakKiB = 0;
 };
 
 inline void print(const char* program, const FrameFigures& f) {
     std::printf("program=%s frames=%d startup_ms=%.3f main_to_first_frame_ms=%.3f "
-                "cpu_us_per_frame=%.3f wall_us_per_frame=%.3f peak_rss_kib=%ld\n",
+                "cpu_us_per_frame=%.3f render_cpu_us_per_frame=%.3f wall_us_per_frame=%.3f "
+                "peak_rss_kib=%ld\n",
                 program, f.frames, f.launchToFirstFrame * 1e3, f.mainToFirstFrame * 1e3,
-                f.cpuPerFrame * 1e6, f.wallPerFrame * 1e6, f.peakKiB);
+                f.cpuPerFrame * 1e6, f.threadCpuPerFrame * 1e6, f.wallPerFrame * 1e6, f.peakKiB);
     std::fflush(stdout);
 }
 
@@ -96,6 +103,7 @@ class FrameClock {
         figures.launchToFirstFrame = secondsSinceLaunch();
         figures.mainToFirstFrame = wallSeconds() - mainStart;
         cpuStart = cpuSeconds();
+        threadCpuStart = threadCpuSeconds();
         wallStart = wallSeconds();
     }
 
@@ -103,6 +111,7 @@ class FrameClock {
         const int timed = frames > 1 ? frames - 1 : 1;
         figures.frames = frames;
         figures.cpuPerFrame = (cpuSeconds() - cpuStart) / timed;
+        figures.threadCpuPerFrame = (threadCpuSeconds() - threadCpuStart) / timed;
         figures.wallPerFrame = (wallSeconds() - wallStart) / timed;
         figures.peakKiB = peakResidentKiB();
         return figures;
@@ -111,6 +120,7 @@ class FrameClock {
   private:
     double mainStart;
     double cpuStart = 0.0;
+    double threadCpuStart = 0.0;
     double wallStart = 0.0;
     FrameFigures figures;
 };
@@ -125,6 +135,62 @@ inline int intArgument(int argc, char** argv, const char* name, int fallback, in
 inline int framesArgument(int argc, char** argv, int fallback) {
     return intArgument(argc, argv, "--frames", fallback, 1);
 }
+
+inline bool flagArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name)
+            return true;
+    return false;
+}
+
+// `--window WxH`: the size the window is given before the first frame (default the scene's).
+struct WindowSize {
+    unsigned width;
+    unsigned height;
+};
+inline WindowSize windowArgument(int argc, char** argv, WindowSize fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--window") {
+            unsigned width = 0, height = 0;
+            if (std::sscanf(argv[i + 1], "%ux%u", &width, &height) == 2 && width >= 16 &&
+                height >= 16 && width <= 8192 && height <= 8192)
+                return {width, height};
+            std::fprintf(stderr, "--window takes WIDTHxHEIGHT, not %s\n", argv[i + 1]);
+            std::exit(2);
+        }
+    return fallback;
+}
+
+// `--paced`: both programs rest after each frame until 1/60 s has passed since the last
+// frame's deadline, as the game's loop does where vertical sync holds nothing back. A thread
+// that rests between frames runs colder than one that never stops, so a paced program is
+// compared only with a paced one. Without the flag nothing rests.
+class Pacer {
+  public:
+    explicit Pacer(bool on) : on(on) { clock_gettime(CLOCK_MONOTONIC, &deadline); }
+
+    void frameShown() {
+        if (!on)
+            return;
+        deadline.tv_nsec += 1000000000L / 60;
+        if (deadline.tv_nsec >= 1000000000L) {
+            deadline.tv_nsec -= 1000000000L;
+            ++deadline.tv_sec;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec > deadline.tv_sec ||
+            (now.tv_sec == deadline.tv_sec && now.tv_nsec > deadline.tv_nsec)) {
+            deadline = now; // late: no rest, and no catching up afterwards
+            return;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    }
+
+  private:
+    bool on;
+    timespec deadline{};
+};
 
 // For callgrind started with --instr-atstart=no (tools/callgrind-frames.sh): instructions are
 // counted from the end of frame `--uncounted-frames W` (default 0: none counted) to the last,

@@ -6,6 +6,8 @@ set -euo pipefail
 export LC_ALL=C # a point in $EPOCHREALTIME and in the figures
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# A screen that holds the 1920 x 1080 window.
+export TRUDGEMOOR_SCREEN="${TRUDGEMOOR_SCREEN:-1920x1200x24}"
 source "$root/tools/headless.sh" # no display or sound device needed
 if [[ -z "${DISPLAY:-}" ]]; then
     status=0

@@ -5,6 +5,8 @@
 # so the drawing is counted too; only the frame function of each program is counted, in that
 # thread, so the music's threads (whose work grows with the wall time a slow frame takes) stay
 # out.
+# Then the same in a 1920 x 1080 window (the scene letterboxed, the game filtering for that
+# scale) against the bare library unfiltered there.
 # Each program runs UNCOUNTED frames first (start-up, the shader compiles, the hero landing)
 # and then FRAMES counted ones; 120 frames are one lap of the benchmarks' key script.
 #
@@ -34,10 +36,25 @@ count() { # count NAME PROGRAM [ARGS...]: instructions per counted frame
 
 machine_line
 echo "resources: $res_from; $frames frames counted after $uncounted"
-unfiltered="$(count unfiltered baseline --filtering none)"
-baseline="$(count baseline baseline --filtering scaled)"
-game="$(count game frames)"
-awk -v u="$unfiltered" -v b="$baseline" -v g="$game" 'BEGIN {
-    printf "instructions per frame: baseline unfiltered %.0f, baseline with the game'"'"'s filtering %.0f, game %.0f\n", u, b, g
-    printf "game/unfiltered %.4f, game/filtered %.4f\n", g / u, g / b
+large="--window 1920x1080"
+# The five run side by side: each is one thread of its own.
+count unfiltered baseline --filtering none >"$bench_tmp/unfiltered.count" &
+count baseline baseline --filtering scaled >"$bench_tmp/baseline.count" &
+count game frames >"$bench_tmp/game.count" &
+count large_unfiltered baseline --filtering none $large >"$bench_tmp/large_unfiltered.count" &
+count large_game frames $large >"$bench_tmp/large_game.count" &
+wait
+for name in unfiltered baseline game large_unfiltered large_game; do
+    [[ -s "$bench_tmp/$name.count" ]] || {
+        echo "callgrind-frames: no count for $name" >&2
+        exit 1
+    }
+done
+awk -v u="$(<"$bench_tmp/unfiltered.count")" -v b="$(<"$bench_tmp/baseline.count")" \
+    -v g="$(<"$bench_tmp/game.count")" -v lu="$(<"$bench_tmp/large_unfiltered.count")" \
+    -v lg="$(<"$bench_tmp/large_game.count")" 'BEGIN {
+    printf "800 x 800, instructions per frame: baseline unfiltered %.0f, baseline with the game'"'"'s filtering %.0f, game %.0f\n", u, b, g
+    printf "  game/unfiltered %.4f, game/filtered %.4f\n", g / u, g / b
+    printf "1920 x 1080, instructions per frame: baseline unfiltered %.0f, game %.0f\n", lu, lg
+    printf "  game/unfiltered %.4f\n", lg / lu
 }'

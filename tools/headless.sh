@@ -4,7 +4,8 @@
 #   on_display CMD...        CMD on the display there is, or, with none, on a virtual X server
 #                            of its own (Xvfb; Mesa renders in software), gone when CMD ends
 #   start_virtual_display    a virtual X server for the rest of the calling script: sets
-#                            DISPLAY and virtual_display_pid; stop_virtual_display ends it
+#                            DISPLAY and virtual_display_pid; stop_virtual_display ends it. Its
+#                            screen is TRUDGEMOOR_SCREEN (default 1280x1024x24)
 #   render_in_own_thread     Mesa draws in the thread that asks (LP_NUM_THREADS=0) unless
 #                            LP_NUM_THREADS is set: CPU time is then the drawing itself, the same
 #                            on 2 cores as on 16
@@ -23,7 +24,8 @@ start_virtual_display() {
     local number_file log i
     number_file="$(mktemp)"
     log="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>"$log" &
+    Xvfb -displayfd 3 -screen 0 "${TRUDGEMOOR_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+        3>"$number_file" 2>"$log" &
     virtual_display_pid=$!
     for ((i = 0; i < 200; i++)); do
         if [[ -s "$number_file" ]] && DISPLAY=":$(<"$number_file")" xdpyinfo >/dev/null 2>&1; then

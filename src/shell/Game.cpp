@@ -34,6 +34,7 @@ Game::Game() : Game(openAudioDevice()) {}
 
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
+    drawPolicy.learnPictures();
     PictureFiltering::filterScaledDownPictures();
     startMusic(music, soundDevice);
     openWindow();
@@ -173,17 +174,17 @@ void Game::draw(sf::RenderTarget& target) const {
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
-    target.draw(world->background.getSprite());
+    drawPolicy.draw(target, world->background.getSprite());
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
-            target.draw(entity->getSprite());
+            drawPolicy.draw(target, entity->getSprite());
     }
     effects.drawHero(target, world->player.getSprite(), frameTime);
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
-    target.draw(world->ground.getSprite());
+    drawPolicy.draw(target, world->ground.getSprite());
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

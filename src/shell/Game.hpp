@@ -3,6 +3,7 @@
 #include "Background.hpp"
 #include "Banner.hpp"
 #include "Controls.hpp"
+#include "DrawPolicy.hpp"
 #include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
@@ -66,6 +67,7 @@ class Game {
     sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerPlace()); }
     const SoundCues& getSoundCues() const { return cues; }
     const Effects& getEffects() const { return effects; }
+    DrawPolicy& getDrawPolicy() { return drawPolicy; }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
 
@@ -95,6 +97,7 @@ class Game {
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
     PictureFiltering filtering;
+    DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step
     sf::Clock stepClock;
     sf::Clock gameClock;

@@ -48,23 +48,35 @@ void PictureFiltering::filterScaledDownPictures() {
 }
 
 void PictureFiltering::sceneResized(sf::Vector2u size) {
-    sceneIsScaled = sceneScaled(size);
+    sceneIs = sceneScale(size);
 }
 
 void PictureFiltering::followScale(sf::RenderWindow& window) {
-    if (atScaleOneFiltered == sceneIsScaled)
+    if (atScaleOneFilteredFor == sceneIs)
         return;
     // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
     // already at start (filterScaledDownPictures): the first mipmap made on the window's costs
     // 170 ms. The next clear takes the window's context back.
     window.setActive(false);
-    for (const char* key : picturesAtScaleOne)
-        setFiltered(AssetManager::getTexture(key), sceneIsScaled);
-    atScaleOneFiltered = sceneIsScaled;
+    for (const char* key : picturesAtScaleOne) {
+        sf::Texture& texture = AssetManager::getTexture(key);
+        if (sceneIs == Scale::up)
+            setSmoothWithoutMipmap(texture);
+        else
+            setFiltered(texture, sceneIs == Scale::down);
+    }
+    atScaleOneFilteredFor = sceneIs;
+}
+
+PictureFiltering::Scale sceneScale(sf::Vector2u window) {
+    const unsigned side = std::min(window.x, window.y);
+    if (side == sceneSize)
+        return PictureFiltering::Scale::one;
+    return side > sceneSize ? PictureFiltering::Scale::up : PictureFiltering::Scale::down;
 }
 
 bool sceneScaled(sf::Vector2u window) {
-    return std::min(window.x, window.y) != sceneSize;
+    return sceneScale(window) != PictureFiltering::Scale::one;
 }
 
 void setFiltered(sf::Texture& texture, bool filtered) {
@@ -80,4 +92,11 @@ void setFiltered(sf::Texture& texture, bool filtered) {
     sf::Texture plain(texture);
     texture.swap(plain);
     texture.setSmooth(false);
+}
+
+void setSmoothWithoutMipmap(sf::Texture& texture) {
+    setFiltered(texture, false);
+    texture.setSmooth(true);
+    if (texture.isRepeated())
+        repeatAcrossOnly(texture);
 }

@@ -9,7 +9,9 @@
 // monster are drawn scaled down and would shimmer unfiltered, so they are always smooth with
 // mipmaps. The backdrop, the ground strip and the finish are drawn at scale 1 at whole-pixel
 // places, where filtering changes no pixel but costs the renderer most (the backdrop's fill):
-// they are filtered only while the scene is scaled.
+// they are filtered only while the scene is scaled, and with mipmaps only while it is scaled
+// down. Drawn larger than they are, they are sampled by the magnifying filter alone, which the
+// mipmap does not change, but with a mipmap the software renderer takes its slow path.
 class PictureFiltering {
   public:
     // Before the window opens, on SFML's shared context, where Mesa's mipmaps cost least.
@@ -20,10 +22,16 @@ class PictureFiltering {
     // Before a frame is drawn: the pictures at scale 1 filtered as the scene now needs.
     void followScale(sf::RenderWindow& window);
 
+    // How a scene pixel maps to the window's: one to one, onto more, onto less.
+    enum class Scale { one, up, down };
+
   private:
-    bool sceneIsScaled = false;
-    bool atScaleOneFiltered = false; // plain, as the catalogue loads them
+    Scale sceneIs = Scale::one;
+    Scale atScaleOneFilteredFor = Scale::one; // plain, as the catalogue loads them
 };
+
+// How the scene is scaled in a window of `window` pixels.
+PictureFiltering::Scale sceneScale(sf::Vector2u window);
 
 // The catalogue's keys of the pictures drawn at scale 1.
 bool drawnAtScaleOne(const std::string& key);
@@ -35,3 +43,5 @@ bool sceneScaled(sf::Vector2u window);
 // whole-pixel place looks the same either way, and plain costs the renderer least. A repeated
 // picture, smooth, repeats across only: its top and bottom rows are sampled as its edges.
 void setFiltered(sf::Texture& texture, bool filtered);
+// Smooth without a mipmap: for a picture only ever drawn larger than it is.
+void setSmoothWithoutMipmap(sf::Texture& texture);

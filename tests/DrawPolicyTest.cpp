@@ -1,0 +1,268 @@
+#include "DrawPolicy.hpp"
+#include "AssetManager.hpp"
+#include "Game.hpp"
+#include "PictureFiltering.hpp"
+#include "ResourceNames.hpp"
+#include "SceneScale.hpp"
+#include "TestSupport.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+// Pixels that differ between two renders of the same size.
+int differingPixels(const sf::Image& a, const sf::Image& b) {
+    if (a.getSize() != b.getSize())
+        return -1;
+    const sf::Uint8* pa = a.getPixelsPtr();
+    const sf::Uint8* pb = b.getPixelsPtr();
+    const std::size_t pixels = static_cast<std::size_t>(a.getSize().x) * a.getSize().y;
+    int differing = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+        differing += std::memcmp(pa + 4 * i, pb + 4 * i, 4) != 0;
+    return differing;
+}
+} // namespace
+
+TEST(InView, IsWhetherAnyPartOfTheBoundsIsShown) {
+    const sf::View scene(sf::FloatRect(0.f, 0.f, 800.f, 800.f));
+    sf::View followed = scene;
+    followed.setCenter(1000.f, 400.f);
+    const struct {
+        const char* what;
+        sf::View view;
+        sf::FloatRect bounds;
+        bool shown;
+    } cases[] = {
+        {"inside", scene, {10.f, 10.f, 50.f, 50.f}, true},
+        {"jutting out to the left", scene, {-50.f, 10.f, 60.f, 10.f}, true},
+        {"larger than the view", scene, {-1000.f, -1000.f, 3000.f, 3000.f}, true},
+        {"one pixel inside the right edge", scene, {799.f, 0.f, 100.f, 100.f}, true},
+        {"touching the right edge from outside", scene, {800.f, 0.f, 100.f, 100.f}, false},
+        {"ending on the top edge", scene, {0.f, -200.f, 800.f, 200.f}, false},
+        {"far off to the right, as the finish at the start",
+         scene,
+         {2000.f, 145.f, 240.f, 550.f},
+         false},
+        {"no area (a beaten monster)", scene, {100.f, 100.f, 0.f, 0.f}, false},
+        {"letterboxed: the bars show nothing more",
+         sceneView({1920, 1080}),
+         {800.f, 0.f, 100.f, 100.f},
+         false},
+        {"the view moved along", followed, {2000.f, 145.f, 240.f, 550.f}, false},
+        {"the view moved along, onto it", followed, {1300.f, 145.f, 240.f, 550.f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(inView(c.bounds, c.view), c.shown);
+    }
+    sf::View turned = scene;
+    turned.setRotation(30.f);
+    EXPECT_TRUE(inView({2000.f, 145.f, 240.f, 550.f}, turned)); // not worked out: drawn
+}
+
+TEST(DrawPolicy, TakesAPictureForOpaqueOnlyWhenEveryPixelIs) {
+    sf::Image almost;
+    almost.create(64, 32, sf::Color::Red);
+    almost.setPixel(63, 31, sf::Color(255, 0, 0, 254));
+    sf::Image seeThrough;
+    seeThrough.create(8, 8, sf::Color(0, 0, 255, 0));
+    const struct {
+        const char* what;
+        sf::Image image;
+        bool opaque;
+    } cases[] = {
+        {"opaque throughout",
+         [] {
+             sf::Image image;
+             image.create(64, 32, sf::Color::Red);
+             return image;
+         }(),
+         true},
+        {"one pixel short of opaque in its last corner", almost, false},
+        {"transparent", seeThrough, false},
+        {"empty", sf::Image(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(opaqueThroughout(c.image), c.opaque);
+        if (c.image.getSize().x == 0)
+            continue;
+        sf::Texture texture;
+        ASSERT_TRUE(texture.loadFromImage(c.image));
+        DrawPolicy policy;
+        policy.learn(texture);
+        EXPECT_EQ(policy.opaque(texture), c.opaque);
+    }
+}
+
+// Each sprite drawn by the policy, then a tinted one drawn plainly over it (which would show a
+// texture environment or a scissor box left behind), looks as both drawn plainly: unscaled,
+// enlarged, and reduced with smooth pictures and their mipmaps.
+TEST(DrawPolicy, DrawsEachSpriteAsPlainSfmlDoes) {
+    sf::Image solid;
+    solid.create(40, 40, sf::Color(200, 60, 20));
+    sf::Image halfSeen;
+    halfSeen.create(40, 40, sf::Color(20, 200, 60, 128));
+    // Opaque in the middle, a wide transparent border round it, as the hero's pictures: wide
+    // enough for a filter's reach to cross the cut's own pixel of margin.
+    sf::Image framed;
+    framed.create(128, 128, sf::Color(0, 0, 0, 0));
+    for (unsigned y = 37; y < 91; ++y) // not on a mipmap pixel's edge
+        for (unsigned x = 37; x < 91; ++x)
+            framed.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(2 * x), 90, 200));
+    // As the ground tile: see-through rows above, rows opaque throughout below.
+    sf::Image banded;
+    banded.create(64, 128, sf::Color(120, 80, 40));
+    for (unsigned y = 0; y < 40; ++y)
+        for (unsigned x = 0; x < 64; ++x)
+            banded.setPixel(x, y, sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < 30 ? 0 : 90)));
+    for (unsigned x = 0; x < 64; x += 5)
+        banded.setPixel(x, 80, sf::Color(250, 250, 250)); // detail for a filter to spread
+    sf::Texture solidPicture, halfSeenPicture, framedPicture, bandedPicture;
+    ASSERT_TRUE(solidPicture.loadFromImage(solid));
+    ASSERT_TRUE(halfSeenPicture.loadFromImage(halfSeen));
+    ASSERT_TRUE(framedPicture.loadFromImage(framed));
+    ASSERT_TRUE(bandedPicture.loadFromImage(banded));
+    bandedPicture.setRepeated(true);
+    DrawPolicy policy;
+    for (const sf::Texture* texture :
+         {&solidPicture, &halfSeenPicture, &framedPicture, &bandedPicture})
+        policy.learn(*texture);
+    ASSERT_TRUE(policy.opaque(solidPicture));
+    ASSERT_FALSE(policy.opaque(framedPicture));
+
+    const auto sprite = [](const sf::Texture& texture, sf::Color colour, sf::Vector2f at,
+                           float scale = 1.f, float degrees = 0.f) {
+        sf::Sprite result(texture);
+        result.setColor(colour);
+        result.setPosition(at);
+        result.setScale(scale, scale);
+        result.setRotation(degrees);
+        return result;
+    };
+    sf::Sprite strip = sprite(bandedPicture, sf::Color::White, {-7.f, 30.f});
+    strip.setTextureRect(sf::IntRect(0, 0, 300, 128)); // repeated along, as the ground strip
+    const struct {
+        const char* what;
+        sf::Sprite sprite;
+    } cases[] = {
+        {"opaque", sprite(solidPicture, sf::Color::White, {5.f, 5.f})},
+        {"opaque, drawn half transparent", sprite(solidPicture, {255, 255, 255, 100}, {5.f, 5.f})},
+        {"opaque, tinted", sprite(solidPicture, {90, 255, 30}, {5.f, 5.f})},
+        {"see-through", sprite(halfSeenPicture, sf::Color::White, {5.f, 5.f})},
+        {"half outside the view", sprite(solidPicture, sf::Color::White, {-20.f, 40.f})},
+        {"a transparent border", sprite(framedPicture, sf::Color::White, {-30.f, -20.f})},
+        {"a transparent border, scaled down",
+         sprite(framedPicture, sf::Color::White, {3.f, 4.f}, 0.45f)},
+        {"a transparent border, scaled down and turned",
+         sprite(framedPicture, sf::Color::White, {20.f, 2.f}, 0.3f, 5.f)},
+        {"a transparent border, tinted",
+         sprite(framedPicture, {255, 200, 100, 180}, {3.f, 4.f}, 0.45f)},
+        {"opaque rows", sprite(bandedPicture, sf::Color::White, {6.f, -20.f})},
+        {"opaque rows, scaled down", sprite(bandedPicture, sf::Color::White, {6.f, 9.f}, 0.45f)},
+        {"opaque rows, half transparent",
+         sprite(bandedPicture, {255, 255, 255, 99}, {6.f, 9.f}, 0.45f)},
+        {"opaque rows, a strip", strip},
+    };
+    const struct {
+        const char* what;
+        sf::FloatRect shown; // of the 64 x 64 target
+        bool smooth;
+    } views[] = {
+        {"unscaled", {0.f, 0.f, 64.f, 64.f}, false},
+        {"enlarged", {0.f, 0.f, 47.f, 47.f}, true},
+        {"reduced", {-10.f, -10.f, 150.f, 150.f}, true},
+    };
+    sf::Sprite over(halfSeenPicture);
+    over.setColor(sf::Color(255, 0, 255, 200));
+    over.setPosition(20.f, 20.f);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        for (sf::Texture* texture :
+             {&solidPicture, &halfSeenPicture, &framedPicture, &bandedPicture}) {
+            texture->setSmooth(v.smooth);
+            if (v.smooth)
+                texture->generateMipmap();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto frame = [&](bool shortcuts) {
+                policy.setShortcuts(shortcuts);
+                return rendered(
+                    [&](sf::RenderTarget& target) {
+                        target.setView(sf::View(v.shown));
+                        policy.draw(target, c.sprite);
+                        target.draw(over);
+                    },
+                    64, sf::Color(30, 30, 160));
+            };
+            const sf::Image plain = frame(false);
+            const sf::Image drawn = frame(true);
+            EXPECT_EQ(differingPixels(drawn, plain), 0);
+        }
+    }
+    // Something of each case shows, unscaled, where the sprite lies.
+    EXPECT_NE(rendered([&](sf::RenderTarget& target) { policy.draw(target, cases[4].sprite); }, 64)
+                  .getPixel(10, 44),
+              sf::Color::Black);
+}
+
+namespace {
+// The game's frame in a window of `window` pixels, the scene letterboxed as the window shows it.
+sf::Image frameAt(const Game& game, sf::Vector2u window) {
+    sf::RenderTexture target;
+    EXPECT_TRUE(target.create(window.x, window.y));
+    target.setView(sceneView(window));
+    game.drawFrame(target); // clears the target itself
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+sf::Event resized(sf::Vector2u size) {
+    sf::Event event;
+    event.type = sf::Event::Resized;
+    event.size = {size.x, size.y};
+    return event;
+}
+} // namespace
+
+// The real art, started from the project's folder: every frame the policy draws, and the
+// filtering it follows, look as the pictures drawn plainly and filtered as before, to the pixel:
+// at 800 x 800, and at 1920 x 1080 with the pictures at scale 1 smooth without their mipmaps.
+TEST(DrawPolicy, TheRealGameLooksTheSameToThePixel) {
+    Game game;
+    const sf::Vector2u sizes[] = {{800, 800}, {1920, 1080}};
+    const char* const atScaleOne[] = {pictures::background, pictures::groundTile, pictures::finish};
+    KeyState right;
+    right.right = true;
+    for (int step = 0; step < 80; ++step)
+        game.updateStep({}, sf::Time::Zero);  // landed
+    for (const int worldX : {0, 640, 1830}) { // at the start, the wisp in sight, the finish
+        SCOPED_TRACE(worldX);
+        while (game.getPlayer().getX() < worldX)
+            game.updateStep(right, sf::Time::Zero);
+        for (const sf::Vector2u size : sizes) {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+            game.handleEvent(resized(size));
+            game.frame(sf::milliseconds(12), sf::Time::Zero, [] { return KeyState(); });
+            game.getDrawPolicy().setShortcuts(true);
+            const sf::Image drawn = frameAt(game, size);
+
+            game.getDrawPolicy().setShortcuts(false);
+            if (sceneScaled(size))
+                for (const char* key : atScaleOne)
+                    setFiltered(AssetManager::getTexture(key), true); // with mipmaps, as before
+            const sf::Image before = frameAt(game, size);
+            EXPECT_EQ(differingPixels(drawn, before), 0);
+            if (sceneScaled(size))
+                for (const char* key : atScaleOne)
+                    setSmoothWithoutMipmap(AssetManager::getTexture(key));
+            game.getDrawPolicy().setShortcuts(true);
+        }
+    }
+}
