@@ -53,6 +53,18 @@ void SoundCues::start(const char* key, WorldEvent event) {
     ++played[static_cast<std::size_t>(event)];
 }
 
+void SoundCues::pause() {
+    for (sf::Sound& voice : voices)
+        if (voice.getStatus() == sf::Sound::Playing)
+            voice.pause();
+}
+
+void SoundCues::resume() {
+    for (sf::Sound& voice : voices)
+        if (voice.getStatus() == sf::Sound::Paused)
+            voice.play();
+}
+
 std::size_t SoundCues::voicesPlaying() const {
     std::size_t playing = 0;
     for (const sf::Sound& voice : voices)

@@ -18,6 +18,9 @@ class SoundCues {
     SoundCues(sf::Music& music, bool soundDevice);
 
     void play(const WorldEvents& events);
+    // Every sound playing waits where it is, and goes on from there.
+    void pause();
+    void resume();
 
     // How many times the event's sound has been started.
     int timesPlayed(WorldEvent event) const { return played[static_cast<std::size_t>(event)]; }
