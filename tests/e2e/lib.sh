@@ -137,3 +137,25 @@ dark_share() {
     /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -threshold 20% \
         -format '%[fx:1-mean]' info:
 }
+
+# pixels_changed A B [GEOMETRY]: how many pixels differ between two grabs, in that region if
+# given (the whole grab otherwise).
+pixels_changed() {
+    local crop=()
+    [[ -z "${3:-}" ]] || crop=(-crop "$3" +repage)
+    /usr/bin/convert "$1" "${crop[@]}" "$work/changed-a.png"
+    /usr/bin/convert "$2" "${crop[@]}" "$work/changed-b.png"
+    /usr/bin/compare -metric AE "$work/changed-a.png" "$work/changed-b.png" null: 2>&1 || true
+}
+
+# lightness FILE GEOMETRY: the mean grey of that region, from 0 to 1.
+lightness() {
+    /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# hold_key KEY SECONDS: KEY held down that long, and let go whatever happens.
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2" || true
+    xdotool keyup "$1"
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# F11 switches to full screen at the desktop's own mode: the window covers the screen, and the
+# scene shows in it square and centred, the same scene scaled up, with black bars at the sides.
+# Alt+Enter switches back to the window's old size, still with the focus: the keys walk the
+# hero. Paused first, so that the scene stands still between the grabs.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+number() { [[ "$1" =~ ^[0-9.e-]+$ ]] || fail "cannot read the screenshot: $1"; }
+
+# window_geometry: the game's window as x,y,width,height, once it is mapped.
+window_geometry() {
+    local id
+    id="$(wait_window)"
+    xwininfo -id "$id" | awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /Width/ { w = $2 } /Height/ { h = $2 } END { gsub(/ /, ""); print x + 0 "," y + 0 "," w + 0 "," h + 0 }'
+}
+# wait_geometry GEOMETRY: until the game's window is there and that size, for at most 10 s.
+wait_geometry() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        got="$(window_geometry)"
+        [[ "$got" == $1 ]] && return
+        sleep 0.2
+    done
+    fail "the window is $got, not $1"
+}
+
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+side=$((screen_w < screen_h ? screen_w : screen_h))
+bar=$(((screen_w - side) / 2))
+
+start_game "$PWD"
+id="$(wait_window)"
+sleep 1.5 # landed
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+xdotool mousemove --window "$id" 400 400
+windowed="$(window_geometry)"
+xdotool key p
+sleep 0.5
+shot "$id" "$work/window.png"
+
+xdotool key F11
+wait_geometry "0,0,$screen_w,$screen_h"
+sleep 1 # the first frames, with the filtering for the new scale
+import -window root "$work/full.png"
+for region in "${bar}x$screen_h+0+0" "${bar}x$screen_h+$((bar + side))+0"; do
+    value="$(/usr/bin/convert "$work/full.png" -crop "$region" +repage -format '%[fx:maxima]' info:)"
+    number "$value"
+    awk -v v="$value" 'BEGIN { exit !(v == 0) }' || fail "full screen: the bar $region is not black"
+done
+/usr/bin/convert "$work/full.png" -crop "${side}x$side+$bar+0" +repage "$work/full-scene.png"
+/usr/bin/convert "$work/window.png" -resize "${side}x$side" "$work/window-$side.png"
+error="$( (/usr/bin/compare -metric RMSE "$work/window-$side.png" "$work/full-scene.png" null: \
+    2>&1 || true) | sed -n 's/.*(\(.*\))/\1/p')" && number "$error"
+awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
+    fail "full screen: the scene is not the window's scaled to $side x $side (RMSE $error)"
+
+xdotool key alt+Return
+wait_geometry "*,*,800,800"
+sleep 1
+id="$(wait_window)"
+shot "$id" "$work/back.png"
+back="$(pixels_changed "$work/window.png" "$work/back.png")"
+[[ "$back" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $back"
+((back < 100)) || fail "back in the window, the scene is not as it was ($back px changed)"
+
+xdotool key p
+sleep 0.5
+shot "$id" "$work/going.png"
+hold_key Right 1.5
+shot "$id" "$work/walked.png"
+walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"
+[[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
+((walked > 1000)) || fail "the keys do not reach the game after the switch ($walked px changed)"
+[[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
+
+press_escape "$id"
+wait_exit 10
+[[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+echo "window $windowed; full screen ${screen_w}x$screen_h, scene ${side}x$side at $bar with" \
+    "RMSE $error; back $got, $back px changed; walked $walked px; status 0"
