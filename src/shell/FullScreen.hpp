@@ -9,8 +9,9 @@
 class FullScreen {
   public:
     bool on() const { return full; }
-    // Returns whether the new window's driver refused vertical sync.
-    bool toggle(sf::RenderWindow& window);
+    // The frame pacer of the run goes on as it was: the driver is the same, and SFML reports a
+    // refused vertical sync only once a process anyway.
+    void toggle(sf::RenderWindow& window);
 
   private:
     bool full = false;

@@ -186,7 +186,7 @@ void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
 // The window made anew in the other mode, the scene fitted in, the focus asked back.
 void Game::switchScreen() {
     screenSwitchAsked = false;
-    syncRefused = screen.toggle(window);
+    screen.toggle(window);
     fitScene(window.getSize());
     window.requestFocus();
 }

@@ -2,7 +2,7 @@
 # F11 switches to full screen at the desktop's own mode: the window covers the screen, and the
 # scene shows in it square and centred, the same scene scaled up, with black bars at the sides.
 # Alt+Enter switches back to the window's old size, still with the focus: the keys walk the
-# hero. Paused first, so that the scene stands still between the grabs.
+# hero, at its old place. Paused first, so that the scene stands still between the grabs.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -33,9 +33,12 @@ bar=$(((screen_w - side) / 2))
 start_game "$PWD"
 id="$(wait_window)"
 sleep 1.5 # landed
+# Wholly on the screen, so that the grab holds all of it; the way back must find it there.
+xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
+wait_geometry "0,0,800,800"
+windowed="$got"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-windowed="$(window_geometry)"
 xdotool key p
 sleep 0.5
 shot "$id" "$work/window.png"
@@ -57,13 +60,13 @@ awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
     fail "full screen: the scene is not the window's scaled to $side x $side (RMSE $error)"
 
 xdotool key alt+Return
-wait_geometry "*,*,800,800"
+wait_geometry "$windowed"
 sleep 1
 id="$(wait_window)"
 shot "$id" "$work/back.png"
 back="$(pixels_changed "$work/window.png" "$work/back.png")"
 [[ "$back" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $back"
-((back < 100)) || fail "back in the window, the scene is not as it was ($back px changed)"
+((back == 0)) || fail "back in the window, the scene is not as it was ($back px changed)"
 
 xdotool key p
 sleep 0.5
