@@ -8,12 +8,15 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 number() { [[ "$1" =~ ^[0-9.e-]+$ ]] || fail "cannot read the screenshot: $1"; }
 
-# window_geometry: the game's window as x,y,width,height, once it is mapped.
+# window_geometry: the game's window as x,y,width,height; empty while there is none (the old
+# window may go between the search and the question while the window is made anew).
 window_geometry() {
     local id
-    id="$(wait_window)"
-    xwininfo -id "$id" | awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
-        /Width/ { w = $2 } /Height/ { h = $2 } END { gsub(/ /, ""); print x + 0 "," y + 0 "," w + 0 "," h + 0 }'
+    id="$(xdotool search --onlyvisible --name '^Trudgemoor$' 2>/dev/null | head -n 1 || true)"
+    [[ -n "$id" ]] || return 0
+    xwininfo -id "$id" 2>/dev/null | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } /Width/ { w = $2 } /Height/ { h = $2 }
+        END { if (w != "") print x + 0 "," y + 0 "," w + 0 "," h + 0 }' || true
 }
 # wait_geometry GEOMETRY: until the game's window is there and that size, for at most 10 s.
 wait_geometry() {
@@ -23,7 +26,7 @@ wait_geometry() {
         [[ "$got" == $1 ]] && return
         sleep 0.2
     done
-    fail "the window is $got, not $1"
+    fail "the window is ${got:-not there}, not $1"
 }
 
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
