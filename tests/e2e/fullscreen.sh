@@ -42,8 +42,11 @@ wait_geometry "0,0,800,800"
 windowed="$got"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
+shot "$id" "$work/playing.png"
+playing="$(lightness "$work/playing.png" 800x784+0+0)"
 xdotool key p
-sleep 0.5
+grab_until "$id" "$work/window.png" "l < 0.7 * $playing" # paused, dimmed
+sleep 0.2
 shot "$id" "$work/window.png"
 
 xdotool key F11
@@ -72,8 +75,7 @@ back="$(pixels_changed "$work/window.png" "$work/back.png")"
 ((back == 0)) || fail "back in the window, the scene is not as it was ($back px changed)"
 
 xdotool key p
-sleep 0.5
-shot "$id" "$work/going.png"
+grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
 hold_key Right 1.5
 shot "$id" "$work/walked.png"
 walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"

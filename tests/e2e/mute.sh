@@ -60,14 +60,27 @@ xdotool windowfocus --sync "$id" 2>/dev/null || true
 shot "$id" "$work/sound.png"
 before="$(listen 1.5)" && number "$before"
 
+# note_until FILE TEST: grabs into FILE until the note's dark share `d` passes the awk TEST, for
+# at most 10 s: by then the game has read the key.
+note_until() {
+    local i d
+    for ((i = 0; i < 50; i++)); do
+        shot "$id" "$1"
+        d="$(note_dark "$1")" && number "$d"
+        awk -v d="$d" "BEGIN { exit !($2) }" && return
+        sleep 0.2
+    done
+    fail "the note's dark share is $d, not $2, after 10 s"
+}
+
 xdotool key m
-sleep 0.5 # what was mixed before the key has been written out
-shot "$id" "$work/muted.png"
+note_until "$work/muted.png" "d > 0.05"
+sleep 0.3 # what was mixed before the key has been written out
 muted="$(listen 1.5)" && number "$muted"
 
 xdotool key m
-sleep 0.5
-shot "$id" "$work/again.png"
+note_until "$work/again.png" "d < 0.01"
+sleep 0.3
 again="$(listen 1.5)" && number "$again"
 
 awk -v l="$before" 'BEGIN { exit !(l > 0.01) }' || fail "no sound before M (loudness $before)"

@@ -15,25 +15,24 @@ xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
 shot "$id" "$work/playing.png"
 
+playing="$(lightness "$work/playing.png" 800x784+0+0)"
+
 xdotool key p
-sleep 0.5
+grab_until "$id" "$work/paused.png" "l < 0.7 * $playing" # dimmed
+paused="$(lightness "$work/paused.png" 800x784+0+0)"
+sleep 0.2
 shot "$id" "$work/paused.png"
 hold_key Right 2
 shot "$id" "$work/paused-later.png"
 still="$(pixels_changed "$work/paused.png" "$work/paused-later.png")" && count "$still"
 ((still == 0)) || fail "$still px changed in two seconds of pause"
-playing="$(lightness "$work/playing.png" 800x800+0+0)"
-paused="$(lightness "$work/paused.png" 800x800+0+0)"
-awk -v p="$paused" -v l="$playing" 'BEGIN { exit !(p < 0.7 * l) }' ||
-    fail "the paused scene is not dimmed ($paused against $playing)"
 # The banner's light text and border in the middle of the dimmed scene.
 banner="$(/usr/bin/convert "$work/paused.png" -crop 560x80+120+350 +repage -colorspace Gray \
     -threshold 80% -format '%[fx:round(mean * w * h)]' info:)" && count "$banner"
 ((banner > 500)) || fail "no banner over the paused scene ($banner light px)"
 
 xdotool key p
-sleep 0.5
-shot "$id" "$work/going.png"
+grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
 hold_key Right 1.5
 shot "$id" "$work/walked.png"
 walked="$(pixels_changed "$work/going.png" "$work/walked.png" $ground)" && count "$walked"
