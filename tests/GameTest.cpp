@@ -432,6 +432,16 @@ TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
               std::vector<sf::Uint8>(later.getPixelsPtr(), later.getPixelsPtr() + 800 * 800 * 4));
 }
 
+TEST_F(GameTest, PausedBeforeTheFirstStepTheBannerShowsOnBlackAndEscapeStillEndsTheRun) {
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_FALSE(frame(ms(50.f)));
+    const sf::Image image = renderFrame(*game);
+    EXPECT_EQ(pixel(image, 700, 600), sf::Color::Black);
+    EXPECT_NE(pixel(image, 400, 395), sf::Color::Black); // the banner's panel
+    game->handleEvent(keyPressed(sf::Keyboard::Escape));
+    EXPECT_FALSE(game->getWindow().isOpen());
+}
+
 TEST_F(GameTest, LosingTheFocusPausesAndItsReturnAloneDoesNotGoOn) {
     game->setPauseOnFocusLoss(true);
     frame(ms(12.f));

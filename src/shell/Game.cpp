@@ -43,6 +43,7 @@ void Game::openWindow() {
     syncRefused =
         openGameWindow(window, sf::VideoMode(sceneSize, sceneSize, 32), sf::Style::Default);
     focused = window.hasFocus();
+    notFocusedYet = !focused;
 }
 
 void Game::setUpTexts() {
@@ -124,8 +125,10 @@ void Game::handleEvent(const sf::Event& event) {
             fitScene(sf::Vector2u(event.size.width, event.size.height));
         break;
     case sf::Event::LostFocus:
-        // A window made anew (full screen and back) reports a loss it has got over already.
-        if (window.hasFocus())
+        // A window reports losses it never had the focus for: a new one (at the start, or made
+        // anew by a full-screen switch) before its own first gain, and losses it has got over by
+        // the time they are read.
+        if (notFocusedYet || window.hasFocus())
             break;
         focused = false;
         if (pauseOnFocusLoss)
@@ -133,6 +136,7 @@ void Game::handleEvent(const sf::Event& event) {
         break;
     case sf::Event::GainedFocus:
         focused = true; // still paused, until the player says to go on
+        notFocusedYet = false;
         break;
     case sf::Event::JoystickConnected:
         pads.pluggedIn(event.joystickConnect.joystickId);
@@ -189,6 +193,8 @@ void Game::switchScreen() {
     screen.toggle(window);
     fitScene(window.getSize());
     window.requestFocus();
+    focused = window.hasFocus();
+    notFocusedYet = !focused;
 }
 
 void Game::fitScene(sf::Vector2u size) {
@@ -219,10 +225,11 @@ void Game::drawFrame(sf::RenderTarget& target) const {
     target.clear(sf::Color::Black);
     // Until the first step the world stands as constructed: the ground strip at the top, the
     // hero under it, the monster on him.
-    if (!worldPlaced)
-        return;
-    draw(target);
-    drawOverlays(target);
+    if (worldPlaced) {
+        draw(target);
+        drawOverlays(target);
+    }
+    pause.draw(target); // even before the first step
 }
 
 void Game::draw(sf::RenderTarget& target) const {
@@ -254,9 +261,8 @@ void Game::drawTexts(sf::RenderTarget& target) const {
 }
 
 // Over the scene and its texts: the keys' hint under the status line, the sound's note in its
-// corner, and the pause over everything.
+// corner.
 void Game::drawOverlays(sf::RenderTarget& target) const {
     hint.draw(target, frameTime);
     mute.draw(target);
-    pause.draw(target);
 }

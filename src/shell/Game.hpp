@@ -64,7 +64,7 @@ class Game {
     void updateStep(const KeyState& keys, sf::Time played);
     void draw(sf::RenderTarget& target) const;
     // What a frame shows: black, and the scene once the first update step has placed the world,
-    // with the keys' hint, the sound's note and the pause over it.
+    // with the keys' hint and the sound's note over it; the pause over all.
     void drawFrame(sf::RenderTarget& target) const;
 
     sf::RenderWindow& getWindow() { return window; }
@@ -114,6 +114,7 @@ class Game {
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
+    bool notFocusedYet = true; // since the window was opened, or made anew, without it
     bool pauseOnFocusLoss = false;
     FullScreen screen;
     bool screenSwitchAsked = false; // by a key, done once the frame's events are drained

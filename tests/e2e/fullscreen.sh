@@ -2,7 +2,8 @@
 # F11 switches to full screen at the desktop's own mode: the window covers the screen, and the
 # scene shows in it square and centred, the same scene scaled up, with black bars at the sides.
 # Alt+Enter switches back to the window's old size, still with the focus: the keys walk the
-# hero, at its old place. Paused first, so that the scene stands still between the grabs.
+# hero, at its old place. Paused first, so that the scene stands still between the grabs; then
+# switched while playing, the game plays on, and Escape ends it from full screen.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -42,16 +43,18 @@ wait_geometry "0,0,800,800"
 windowed="$got"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-shot "$id" "$work/playing.png"
+grab_until "$id" "$work/playing.png" "l > 0.3" # drawn again where it was moved to
 playing="$(lightness "$work/playing.png" 800x784+0+0)"
 xdotool key p
 grab_until "$id" "$work/window.png" "l < 0.7 * $playing" # paused, dimmed
+dimmed="$(lightness "$work/window.png" 800x784+0+0)"
 sleep 0.2
 shot "$id" "$work/window.png"
 
 xdotool key F11
 wait_geometry "0,0,$screen_w,$screen_h"
-sleep 1 # the first frames, with the filtering for the new scale
+grab_until root "$work/full.png" "l > 0.8 * $dimmed" "${side}x$side+$bar+0" # drawn
+sleep 0.3
 import -window root "$work/full.png"
 for region in "${bar}x$screen_h+0+0" "${bar}x$screen_h+$((bar + side))+0"; do
     value="$(/usr/bin/convert "$work/full.png" -crop "$region" +repage -format '%[fx:maxima]' info:)"
@@ -67,6 +70,7 @@ awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
 
 xdotool key alt+Return
 wait_geometry "$windowed"
+back_geometry="$got"
 sleep 1
 id="$(wait_window)"
 shot "$id" "$work/back.png"
@@ -81,10 +85,18 @@ shot "$id" "$work/walked.png"
 walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"
 [[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
 ((walked > 1000)) || fail "the keys do not reach the game after the switch ($walked px changed)"
+
+# Switched while playing, it plays on: the new window's focus events pause nothing. Escape ends
+# the run from full screen too.
+xdotool key F11
+wait_geometry "0,0,$screen_w,$screen_h"
+sleep 1
+# Not dimmed: playing on.
+grab_until root "$work/full-playing.png" "l > 0.9 * $playing" "${side}x$side+$bar+0"
 [[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
 
-press_escape "$id"
+xdotool key Escape
 wait_exit 10
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
 echo "window $windowed; full screen ${screen_w}x$screen_h, scene ${side}x$side at $bar with" \
-    "RMSE $error; back $got, $back px changed; walked $walked px; status 0"
+    "RMSE $error; back $back_geometry, $back px changed; walked $walked px; status 0"

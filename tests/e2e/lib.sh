@@ -160,14 +160,14 @@ hold_key() {
     xdotool keyup "$1"
 }
 
-# grab_until ID FILE TEST: grabs the game's window into FILE until the grab's mean grey `l`
-# passes the awk TEST (e.g. "l < 0.4"), for at most 10 s; a busy machine may take a while to
-# show what a key did. Fails after that.
+# grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean
+# grey `l` of the grab (or of that region of it) passes the awk TEST (e.g. "l < 0.4"), for at
+# most 10 s: a busy machine may take a while to show what a key did. Fails after that.
 grab_until() {
     local i l
     for ((i = 0; i < 50; i++)); do
         shot "$1" "$2"
-        l="$(lightness "$2" 800x784+0+0)"
+        l="$(lightness "$2" "${4:-800x784+0+0}")"
         [[ "$l" =~ ^[0-9.e-]+$ ]] && awk -v l="$l" "BEGIN { exit !($3) }" && return
         sleep 0.2
     done
