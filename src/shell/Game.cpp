@@ -100,7 +100,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
     const bool stepped = !pause.paused() && updateDue(sinceStep);
     if (stepped) {
         const KeyState held = keys();
-        if (held.right || held.left || held.jump || held.attack)
+        if (anyHeld(held))
             hint.dismiss(frameTime);
         updateStep(held, frameTime);
         worldPlaced = true;
@@ -125,14 +125,7 @@ void Game::handleEvent(const sf::Event& event) {
             fitScene(sf::Vector2u(event.size.width, event.size.height));
         break;
     case sf::Event::LostFocus:
-        // A window reports losses it never had the focus for: a new one (at the start, or made
-        // anew by a full-screen switch) before its own first gain, and losses it has got over by
-        // the time they are read.
-        if (notFocusedYet || window.hasFocus())
-            break;
-        focused = false;
-        if (pauseOnFocusLoss)
-            pause.pause(clockReading);
+        focusLost();
         break;
     case sf::Event::GainedFocus:
         focused = true; // still paused, until the player says to go on
@@ -156,6 +149,17 @@ void Game::handleEvent(const sf::Event& event) {
     default:
         break;
     }
+}
+
+void Game::focusLost() {
+    // A window reports losses it never had the focus for: a new one (at the start, or made anew
+    // by a full-screen switch) before its own first gain, and losses it has got over by the time
+    // they are read.
+    if (notFocusedYet || window.hasFocus())
+        return;
+    focused = false;
+    if (pauseOnFocusLoss)
+        pause.pause(clockReading);
 }
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {

@@ -102,6 +102,7 @@ class Game {
     // focus: the live state is the whole desktop's, and keys typed into another window are not
     // the game's.
     KeyState liveKeys() const;
+    void focusLost();
     void keyPressed(const sf::Event::KeyEvent& key);
     void padPressed(const sf::Event::JoystickButtonEvent& button);
     void padMoved(const sf::Event::JoystickMoveEvent& move);
