@@ -45,8 +45,8 @@ class Game {
     explicit Game(bool soundDevice);
     Game();
 
-    // The frame loop with the live keyboard and the real clocks, until the window closes. Where
-    // vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
+    // The frame loop with the live keyboard and pads and the real clocks, until the window closes.
+    // Where vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
     void run();
     // Whether losing the focus pauses the game. The live loop turns it on; frames driven with
     // handed-in keys (tests, benchmarks) share an X server with other windows, whose opening
