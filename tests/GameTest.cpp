@@ -1,13 +1,16 @@
 #include "Game.hpp"
 #include "AssetManager.hpp"
+#include "SceneScale.hpp"
 #include "TestSupport.hpp"
 #include "globals.hpp"
 
+#include <SFML/Audio/Listener.hpp>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <locale>
 #include <thread>
@@ -341,4 +344,256 @@ TEST_F(FinishLayerTest, TheFinishIsDrawnBehindTheHero) {
     const unsigned y = unsigned(heroAt().y) + 60;
     EXPECT_EQ(pixel(image, 150, y), colours::hero);
     EXPECT_EQ(pixel(image, 260, y), colours::finish);
+}
+
+namespace {
+sf::Event keyPressed(sf::Keyboard::Key code, bool alt = false) {
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = {code, alt, false, false, false};
+    return event;
+}
+
+sf::Event focusEvent(sf::Event::EventType type) {
+    sf::Event event;
+    event.type = type;
+    return event;
+}
+
+sf::Event padButtonPressed(unsigned pad, unsigned button) {
+    sf::Event event;
+    event.type = sf::Event::JoystickButtonPressed;
+    event.joystickButton = {pad, button};
+    return event;
+}
+
+sf::Event padMoved(unsigned pad, sf::Joystick::Axis axis, float position) {
+    sf::Event event;
+    event.type = sf::Event::JoystickMoved;
+    event.joystickMove = {pad, axis, position};
+    return event;
+}
+
+sf::Event padPlugged(unsigned pad, bool in) {
+    sf::Event event;
+    event.type = in ? sf::Event::JoystickConnected : sf::Event::JoystickDisconnected;
+    event.joystickConnect = {pad};
+    return event;
+}
+
+std::string utf8(const sf::String& text) {
+    const std::basic_string<sf::Uint8> bytes = text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string statusTime(const Game& game) {
+    const std::string status = game.getStatusText().getString();
+    return status.substr(status.rfind("Time: "));
+}
+} // namespace
+
+TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
+    const KeyState right = keys(true, false, false, false);
+    frame(ms(12.f), right, sf::seconds(1.5f));
+    EXPECT_EQ(game->getPlayer().getX(), 5);
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(game->paused());
+    for (float at : {1.6f, 5.f, 9.9f})
+        EXPECT_FALSE(frame(ms(50.f), right, sf::seconds(at)));
+    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_EQ(statusTime(*game), "Time: 1");
+
+    game->handleEvent(keyPressed(sf::Keyboard::P)); // at 9.9 s: 8.4 s paused
+    EXPECT_FALSE(game->paused());
+    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(11.f)));
+    EXPECT_EQ(game->getPlayer().getX(), 10);
+    EXPECT_EQ(statusTime(*game), "Time: 2"); // 2.6 s played
+    EXPECT_TRUE(frame(ms(12.f), right, sf::seconds(12.5f)));
+    EXPECT_EQ(statusTime(*game), "Time: 4");
+}
+
+TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
+    frame(ms(12.f));
+    const sf::Image playing = renderFrame(*game);
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    frame(ms(12.f), {}, sf::seconds(3.f));
+    const sf::Image paused = renderFrame(*game);
+    EXPECT_EQ(utf8(game->getPause().getBanner().getText().getString()),
+              "Paused \xe2\x80\x94 press P to go on");
+    // The backdrop far from the banner, darker; the banner's panel in the middle.
+    const sf::Color sky = pixel(playing, 700, 600), dimmed = pixel(paused, 700, 600);
+    EXPECT_EQ(sky, colours::background);
+    EXPECT_LT(dimmed.g, sky.g * 0.6);
+    EXPECT_LT(dimmed.b, sky.b * 0.6);
+    EXPECT_NE(pixel(paused, 400, 395), pixel(paused, 700, 600));
+    frame(ms(12.f), {}, sf::seconds(30.f));
+    const sf::Image later = renderFrame(*game);
+    EXPECT_EQ(std::vector<sf::Uint8>(paused.getPixelsPtr(), paused.getPixelsPtr() + 800 * 800 * 4),
+              std::vector<sf::Uint8>(later.getPixelsPtr(), later.getPixelsPtr() + 800 * 800 * 4));
+}
+
+TEST_F(GameTest, PausedBeforeTheFirstStepTheBannerShowsOnBlackAndEscapeStillEndsTheRun) {
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_FALSE(frame(ms(50.f)));
+    const sf::Image image = renderFrame(*game);
+    EXPECT_EQ(pixel(image, 700, 600), sf::Color::Black);
+    EXPECT_NE(pixel(image, 400, 395), sf::Color::Black); // the banner's panel
+    game->handleEvent(keyPressed(sf::Keyboard::Escape));
+    EXPECT_FALSE(game->getWindow().isOpen());
+}
+
+TEST_F(GameTest, LosingTheFocusPausesAndItsReturnAloneDoesNotGoOn) {
+    game->setPauseOnFocusLoss(true);
+    frame(ms(12.f));
+    // Another window takes the focus, as a window of the desktop would.
+    sf::Window other(sf::VideoMode(100, 100), "elsewhere");
+    const sf::Clock waited;
+    while (!game->paused() && waited.getElapsedTime() < sf::seconds(5))
+        frame(ms(12.f));
+    ASSERT_TRUE(game->paused());
+    other.close();
+    game->getWindow().requestFocus();
+    game->handleEvent(focusEvent(sf::Event::GainedFocus));
+    EXPECT_FALSE(frame(ms(12.f)));
+    EXPECT_TRUE(game->paused());
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(frame(ms(12.f)));
+}
+
+TEST_F(GameTest, ThePadsStartPausesAndPullingOutThePadInUsePauses) {
+    game->handleEvent(focusEvent(sf::Event::GainedFocus));
+    for (unsigned pad : {2u, 5u, 6u})
+        game->handleEvent(padPlugged(pad, true));
+    game->handleEvent(padButtonPressed(2, padButton::start));
+    EXPECT_TRUE(game->paused());
+    game->handleEvent(padButtonPressed(2, padButton::start));
+    EXPECT_FALSE(game->paused());
+
+    game->handleEvent(padPlugged(5, false)); // never used
+    EXPECT_FALSE(game->paused());
+    game->handleEvent(padMoved(6, sf::Joystick::X, 10.f)); // inside the dead zone: not in use
+    game->handleEvent(padPlugged(2, false));
+    EXPECT_TRUE(game->paused());
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    game->handleEvent(padPlugged(6, false));
+    EXPECT_FALSE(game->paused());
+
+    game->handleEvent(padPlugged(4, true));
+    game->handleEvent(padMoved(4, sf::Joystick::PovX, -100.f));
+    game->handleEvent(padPlugged(4, false));
+    EXPECT_TRUE(game->paused());
+}
+
+TEST_F(GameTest, TheHintNamesThePadsButtonsWhileAPadIsPluggedIn) {
+    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 15), "Left Right walk");
+    game->handleEvent(padPlugged(0, true));
+    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 10), "Stick walk");
+    game->handleEvent(padPlugged(0, false));
+    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 15), "Left Right walk");
+}
+
+TEST_F(GameTest, MSwitchesTheSoundOffAndOnAgain) {
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f);
+    game->handleEvent(keyPressed(sf::Keyboard::M));
+    EXPECT_TRUE(game->muted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.f);
+    frame(ms(12.f));
+    const sf::Image muted = renderFrame(*game);
+    game->handleEvent(keyPressed(sf::Keyboard::M));
+    EXPECT_FALSE(game->muted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f);
+    const sf::Image sound = renderFrame(*game);
+    // The note's black text in the top-right corner, only while muted.
+    const auto darkInCorner = [](const sf::Image& image) {
+        int dark = 0;
+        for (unsigned y = 5; y < 45; ++y)
+            for (unsigned x = 650; x < 795; ++x) {
+                const sf::Color c = image.getPixel(x, y);
+                dark += c.r < 60 && c.g < 60 && c.b < 60;
+            }
+        return dark;
+    };
+    EXPECT_GT(darkInCorner(muted), 100);
+    EXPECT_EQ(darkInCorner(sound), 0);
+}
+
+TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture) {
+    frame(ms(12.f));
+    // The hero's picture is filtered once at start: the same texture throughout. The backdrop
+    // is filtered again at each change of scale, as a copy with the same pixels.
+    const sf::Texture& hero = AssetManager::getTexture("wendlock");
+    const unsigned handle = hero.getNativeHandle();
+    const sf::Texture& backdrop = AssetManager::getTexture("background");
+    const sf::Image backdropPixels = backdrop.copyToImage();
+    const auto samePixels = [&] {
+        const sf::Image now = backdrop.copyToImage();
+        const std::size_t bytes = 4u * now.getSize().x * now.getSize().y;
+        return now.getSize() == backdropPixels.getSize() &&
+               std::equal(now.getPixelsPtr(), now.getPixelsPtr() + bytes,
+                          backdropPixels.getPixelsPtr());
+    };
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+
+    game->handleEvent(keyPressed(sf::Keyboard::Enter)); // Enter alone: nothing
+    frame(ms(0.f));
+    EXPECT_FALSE(game->fullScreen());
+    game->handleEvent(keyPressed(sf::Keyboard::F11));
+    frame(ms(12.f));
+    EXPECT_TRUE(game->fullScreen());
+    EXPECT_TRUE(game->getWindow().isOpen());
+    EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
+    const sf::FloatRect fitted = sceneView(game->getWindow().getSize()).getViewport();
+    EXPECT_EQ(game->getWindow().getView().getViewport(), fitted);
+    EXPECT_EQ(hero.getNativeHandle(), handle);
+    EXPECT_TRUE(samePixels());
+    EXPECT_EQ(minifyingFilter(backdrop), GL_LINEAR); // scaled up: smooth, no mipmap needed
+
+    game->handleEvent(keyPressed(sf::Keyboard::Enter, true));
+    frame(ms(12.f));
+    EXPECT_FALSE(game->fullScreen());
+    EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
+    EXPECT_EQ(game->getWindow().getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
+    EXPECT_EQ(hero.getNativeHandle(), handle);
+    EXPECT_TRUE(samePixels());
+    EXPECT_EQ(minifyingFilter(backdrop), GL_NEAREST);
+    EXPECT_FALSE(game->paused());
+}
+
+namespace {
+// The hint's black text under the status line, on the test pictures' light blue.
+bool hintShows(const Game& game) {
+    const sf::Image image = renderFrame(game);
+    int dark = 0;
+    for (unsigned y = 120; y < 160; ++y)
+        for (unsigned x = 0; x < 800; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            dark += c.r < 60 && c.g < 60 && c.b < 60;
+        }
+    return dark > 100;
+}
+} // namespace
+
+TEST_F(GameTest, TheHintGoesByItselfAfterItsSeconds) {
+    frame(ms(12.f), {}, sf::seconds(1.f));
+    EXPECT_TRUE(hintShows(*game));
+    frame(ms(12.f), {}, sf::seconds(7.9f));
+    EXPECT_TRUE(hintShows(*game));
+    frame(ms(12.f), {}, sf::seconds(9.1f));
+    EXPECT_FALSE(hintShows(*game));
+}
+
+TEST_F(GameTest, TheHintGoesAtTheFirstKeyHeld) {
+    frame(ms(12.f), {}, sf::seconds(1.f));
+    frame(ms(12.f), keys(false, false, true, false), sf::seconds(1.2f));
+    EXPECT_TRUE(hintShows(*game)); // fading from here
+    frame(ms(12.f), {}, sf::seconds(2.3f));
+    EXPECT_FALSE(hintShows(*game));
+}
+
+TEST_F(GameTest, TheHintGoesAtTheFirstKeyPressed) {
+    frame(ms(12.f), {}, sf::seconds(1.f));
+    game->handleEvent(keyPressed(sf::Keyboard::M));
+    game->handleEvent(keyPressed(sf::Keyboard::M));
+    frame(ms(12.f), {}, sf::seconds(2.1f));
+    EXPECT_FALSE(hintShows(*game));
 }

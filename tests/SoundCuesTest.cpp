@@ -211,6 +211,13 @@ TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInAndStopsWhenItDies) {
     EXPECT_GT(far, 0.f);
     EXPECT_GT(near, 2.f * far);
     EXPECT_LE(near, loudestHumVolume);
+    // A pause holds the hum too, and going on brings it back.
+    cues.pause();
+    EXPECT_TRUE(cues.humPaused());
+    EXPECT_EQ(cues.humVolume(), 0.f);
+    cues.resume();
+    EXPECT_FALSE(cues.humPaused());
+    EXPECT_GT(cues.humVolume(), 0.f);
     // Dead: it fades out within a few steps and stays silent.
     for (int i = 0; i < 10; ++i)
         cues.play({}, wisp(50.f, 1000), wisp(50.f, 1002, 0), sf::Time::Zero);

@@ -15,12 +15,12 @@ packages=(
     libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
     libfreetype-dev libjpeg-dev libflac-dev
     fonts-quicksand
-    librsvg2-bin # the menu's icons, rendered by the build
+    librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
 )
 # What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
 test_packages=(
     libgtest-dev libbenchmark-dev
-    libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps python3
+    libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
     dpkg-dev file desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make

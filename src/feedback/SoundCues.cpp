@@ -201,6 +201,23 @@ float SoundCues::pitchFor(WorldEvent event) {
     return spread(pitchChance);
 }
 
+// The hum as well: it loops on by itself, outside the voices.
+void SoundCues::pause() {
+    for (Voice& voice : voices)
+        if (voice.sound.getStatus() == sf::Sound::Playing)
+            voice.sound.pause();
+    if (hum && hum->getStatus() == sf::Sound::Playing)
+        hum->pause();
+}
+
+void SoundCues::resume() {
+    for (Voice& voice : voices)
+        if (voice.sound.getStatus() == sf::Sound::Paused)
+            voice.sound.play();
+    if (hum && hum->getStatus() == sf::Sound::Paused)
+        hum->play();
+}
+
 std::size_t SoundCues::voicesPlaying() const {
     return static_cast<std::size_t>(std::count_if(
         voices.begin(), voices.end(), [](const Voice& voice) { return sounding(voice.sound); }));

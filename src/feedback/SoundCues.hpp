@@ -32,6 +32,9 @@ class SoundCues {
               sf::Time now);
     // The events' sounds alone, at the time of the cues' own clock.
     void play(const WorldEvents& events);
+    // Every sound playing waits where it is, and goes on from there.
+    void pause();
+    void resume();
 
     // How many times the event's sound has been started.
     int timesPlayed(WorldEvent event) const { return played[static_cast<std::size_t>(event)]; }
@@ -43,6 +46,8 @@ class SoundCues {
     float lastPitch(WorldEvent event) const { return pitches[static_cast<std::size_t>(event)]; }
     // The hum's volume now, of SFML's 100; 0 while it is silent.
     float humVolume() const;
+    // Whether the hum is held by a pause, to go on from where it was.
+    bool humPaused() const { return hum && hum->getStatus() == sf::Sound::Paused; }
 
   private:
     struct Voice {

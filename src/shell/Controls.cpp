@@ -11,6 +11,10 @@ KeyState readKeyboard() {
     return keys;
 }
 
+bool anyHeld(const KeyState& keys) {
+    return keys.right || keys.left || keys.jump || keys.attack;
+}
+
 void applyControls(Player& player, const KeyState& keys, const EntityList& entities) {
     if (keys.right && keys.left) {
         // Both arrows cancel out.

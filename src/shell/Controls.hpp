@@ -13,6 +13,7 @@ struct KeyState {
 };
 
 KeyState readKeyboard();
+bool anyHeld(const KeyState& keys);
 
 // The commands of one update step, in their order: walk, jump, attack.
 void applyControls(Player& player, const KeyState& keys, const EntityList& entities);

@@ -3,18 +3,15 @@
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
 #include "FramePacer.hpp"
+#include "GameWindow.hpp"
 #include "Music.hpp"
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
 #include "SceneScale.hpp"
-#include "WindowIcon.hpp"
 #include "globals.hpp"
 
-#include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
-
-#include <sstream>
 
 namespace {
 constexpr float bannerTop = 170.f; // clear of the status line
@@ -45,17 +42,10 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
 }
 
 void Game::openWindow() {
-    // A driver that cannot switch vertical sync on is reported on SFML's error stream, already
-    // while the window opens; the frame pacer takes over then, and the player need not read it.
-    std::ostringstream report;
-    std::streambuf* const errors = sf::err().rdbuf(report.rdbuf());
-    window.create(sf::VideoMode(sceneSize, sceneSize, 32), "Trudgemoor", sf::Style::Default,
-                  sf::ContextSettings());
-    window.setVerticalSyncEnabled(true);
-    sf::err().rdbuf(errors);
-    syncRefused = verticalSyncRefused(report.str(), sf::err());
+    syncRefused =
+        openGameWindow(window, sf::VideoMode(sceneSize, sceneSize, 32), sf::Style::Default);
     focused = window.hasFocus();
-    setWindowIcon(window, resources::windowIcon);
+    notFocusedYet = !focused;
 }
 
 void Game::setUpTexts() {
@@ -63,6 +53,9 @@ void Game::setUpTexts() {
     statusLine.setFont(font);
     finishBanner.setFont(font);
     effects.setFont(font);
+    pause.setFont(font);
+    mute.setFont(font);
+    hint.setFont(font);
 }
 
 Game::World::World() : finishFlag(false), player(&finishFlag) {}
@@ -78,6 +71,9 @@ void Game::assembleWorld() {
 }
 
 void Game::run() {
+    setPauseOnFocusLoss(true);
+    pads.pickUpPlugged();
+    hint.showPad(pads.anyPlugged());
     FramePacer pacer(syncRefused);
     sf::Clock frameClock;
     while (window.isOpen()) {
@@ -91,18 +87,24 @@ void Game::run() {
 }
 
 KeyState Game::liveKeys() const {
-    return focused ? readKeyboard() : KeyState{};
+    return focused ? eitherPressing(readKeyboard(), padKeys(readPads())) : KeyState{};
 }
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
-    frameTime = sinceStart;
+    clockReading = sinceStart;
+    frameTime = pause.played(sinceStart);
     sf::Event event;
     while (window.pollEvent(event))
         handleEvent(event);
+    if (screenSwitchAsked)
+        switchScreen();
     // Closing does not cut the frame short; the loop ends at its next test.
-    const bool stepped = updateDue(sinceStep);
+    const bool stepped = !pause.paused() && updateDue(sinceStep);
     if (stepped) {
-        updateStep(keys(), sinceStart);
+        const KeyState held = keys();
+        if (anyHeld(held))
+            hint.dismiss(frameTime);
+        updateStep(held, frameTime);
         worldPlaced = true;
     }
     filtering.followScale(window);
@@ -117,8 +119,7 @@ void Game::handleEvent(const sf::Event& event) {
         window.close();
         break;
     case sf::Event::KeyPressed:
-        if (event.key.code == sf::Keyboard::Escape)
-            window.close();
+        keyPressed(event.key);
         break;
     case sf::Event::Resized:
         // A minimised window may report no area; the scene keeps its place until it is back.
@@ -126,14 +127,80 @@ void Game::handleEvent(const sf::Event& event) {
             fitScene(sf::Vector2u(event.size.width, event.size.height));
         break;
     case sf::Event::LostFocus:
-        focused = false;
+        focusLost();
         break;
     case sf::Event::GainedFocus:
-        focused = true;
+        focused = true; // still paused, until the player says to go on
+        notFocusedYet = false;
+        break;
+    case sf::Event::JoystickConnected:
+        pads.pluggedIn(event.joystickConnect.joystickId);
+        hint.showPad(pads.anyPlugged());
+        break;
+    case sf::Event::JoystickDisconnected:
+        if (pads.pulledOut(event.joystickConnect.joystickId))
+            pause.pause(clockReading);
+        hint.showPad(pads.anyPlugged());
+        break;
+    case sf::Event::JoystickButtonPressed:
+        padPressed(event.joystickButton);
+        break;
+    case sf::Event::JoystickMoved:
+        padMoved(event.joystickMove);
         break;
     default:
         break;
     }
+}
+
+void Game::focusLost() {
+    // A window reports losses it never had the focus for: a new one (at the start, or made anew
+    // by a full-screen switch) before its own first gain, and losses it has got over by the time
+    // they are read.
+    if (notFocusedYet || window.hasFocus())
+        return;
+    focused = false;
+    if (pauseOnFocusLoss)
+        pause.pause(clockReading);
+}
+
+void Game::keyPressed(const sf::Event::KeyEvent& key) {
+    hint.dismiss(frameTime);
+    if (key.code == sf::Keyboard::Escape)
+        window.close();
+    else if (key.code == sf::Keyboard::P)
+        pause.toggle(clockReading);
+    else if (key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt))
+        screenSwitchAsked = true;
+    else if (key.code == sf::Keyboard::M)
+        mute.toggle();
+}
+
+// Like the keys, a pad counts only while the window has focus.
+void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
+    if (!focused)
+        return;
+    pads.used(button.joystickId);
+    hint.dismiss(frameTime);
+    if (button.button == padButton::start)
+        pause.toggle(clockReading);
+}
+
+void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
+    if (!focused || !padAxisWalks(move.axis, move.position))
+        return;
+    pads.used(move.joystickId);
+    hint.dismiss(frameTime);
+}
+
+// The window made anew in the other mode, the scene fitted in, the focus asked back.
+void Game::switchScreen() {
+    screenSwitchAsked = false;
+    screen.toggle(window);
+    fitScene(window.getSize());
+    window.requestFocus();
+    focused = window.hasFocus();
+    notFocusedYet = !focused;
 }
 
 void Game::fitScene(sf::Vector2u size) {
@@ -141,31 +208,34 @@ void Game::fitScene(sf::Vector2u size) {
     filtering.sceneResized(size);
 }
 
-void Game::updateStep(const KeyState& keys, sf::Time sinceStart) {
+void Game::updateStep(const KeyState& keys, sf::Time played) {
     const WorldState before = readWorld(world->player, entities, world->finishFlag);
     applyControls(world->player, keys, entities);
     tickEntities(entities);
-    giveFeedback(before, sinceStart);
-    statusLine.update(world->player.getLeftSand(), world->player.getLeakage(), sinceStart);
+    giveFeedback(before, played);
+    statusLine.update(world->player.getLeftSand(), world->player.getLeakage(), played);
     if (world->finishFlag && !finishBanner.shown())
-        finishBanner.setString(finishString(sinceStart));
+        finishBanner.setString(finishString(played));
     stepClock.restart();
 }
 
 // What the step did is heard and seen.
-void Game::giveFeedback(const WorldState& before, sf::Time sinceStart) {
+void Game::giveFeedback(const WorldState& before, sf::Time played) {
     const WorldState after = readWorld(world->player, entities, world->finishFlag);
     const WorldEvents events = eventsBetween(before, after);
-    cues.play(events, before, after, sinceStart);
-    effects.react(events, before, after, sinceStart);
+    cues.play(events, before, after, played);
+    effects.react(events, before, after, played);
 }
 
 void Game::drawFrame(sf::RenderTarget& target) const {
     target.clear(sf::Color::Black);
     // Until the first step the world stands as constructed: the ground strip at the top, the
     // hero under it, the monster on him.
-    if (worldPlaced)
+    if (worldPlaced) {
         draw(target);
+        drawOverlays(target);
+    }
+    pause.draw(target); // even before the first step
 }
 
 void Game::draw(sf::RenderTarget& target) const {
@@ -205,4 +275,11 @@ BannerPlace Game::finishBannerPlace() const {
         finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
     return placeClearOf(finishBanner, sf::Vector2f(sceneSize / 2.f, bannerTop), keepClear,
                         statusLine.getText().getGlobalBounds(), sceneSize);
+}
+
+// Over the scene and its texts: the keys' hint under the status line, the sound's note in its
+// corner.
+void Game::drawOverlays(sf::RenderTarget& target) const {
+    hint.draw(target, frameTime);
+    mute.draw(target);
 }

@@ -7,8 +7,13 @@
 #include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
+#include "FullScreen.hpp"
+#include "Gamepad.hpp"
 #include "Ground.hpp"
+#include "KeysHint.hpp"
 #include "Monster.hpp"
+#include "Mute.hpp"
+#include "Pause.hpp"
 #include "PictureFiltering.hpp"
 #include "Player.hpp"
 #include "SoundCues.hpp"
@@ -41,19 +46,26 @@ class Game {
     explicit Game(bool soundDevice);
     Game();
 
-    // The frame loop with the live keyboard and the real clocks, until the window closes. Where
-    // vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
+    // The frame loop with the live keyboard and pads and the real clocks, until the window closes.
+    // Where vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
     void run();
+    // Whether losing the focus pauses the game. The live loop turns it on; frames driven with
+    // handed-in keys (tests, benchmarks) share an X server with other windows, whose opening
+    // takes the focus, and pause only when they ask.
+    void setPauseOnFocusLoss(bool on) { pauseOnFocusLoss = on; }
 
-    // One frame: drain events, maybe one update step, then what the frame shows (drawFrame),
-    // displayed. Returns whether the update step ran. `keys` is asked only when a step runs.
+    // One frame: drain events, maybe switch full screen, maybe one update step (none while
+    // paused), then what the frame shows (drawFrame), displayed. Returns whether the update step
+    // ran. `keys` is asked only when a step runs. `sinceStart` is the game clock's reading; the
+    // world, the status line and the effects get the time played (the same until a pause).
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
     // Escape and the close button close the window; a resize fits the scene into it; focus
-    // comes and goes.
+    // comes and goes (and going pauses); the keys and the pad's buttons of the shell's own.
     void handleEvent(const sf::Event& event);
-    void updateStep(const KeyState& keys, sf::Time sinceStart);
+    void updateStep(const KeyState& keys, sf::Time played);
     void draw(sf::RenderTarget& target) const;
-    // What a frame shows: black, and the scene once the first update step has placed the world.
+    // What a frame shows: black, and the scene once the first update step has placed the world,
+    // with the keys' hint and the sound's note over it; the pause over all.
     void drawFrame(sf::RenderTarget& target) const;
 
     sf::RenderWindow& getWindow() { return window; }
@@ -70,6 +82,11 @@ class Game {
     DrawPolicy& getDrawPolicy() { return drawPolicy; }
     bool finishReached() const { return world->finishFlag; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
+    bool paused() const { return pause.paused(); }
+    bool fullScreen() const { return screen.on(); }
+    bool muted() const { return mute.muted(); }
+    const Pause& getPause() const { return pause; }
+    const KeysHint& getKeysHint() const { return hint; }
 
   private:
     struct World {
@@ -85,17 +102,28 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void drawTexts(sf::RenderTarget& target) const;
-    // The keyboard as held now, but only while the window has focus: the live key state is the
-    // whole desktop's, and keys typed into another window are not the game's.
+    void drawOverlays(sf::RenderTarget& target) const;
+    // The keyboard and the pads as held now, either pressing, but only while the window has
+    // focus: the live state is the whole desktop's, and keys typed into another window are not
+    // the game's.
     KeyState liveKeys() const;
+    void focusLost();
+    void keyPressed(const sf::Event::KeyEvent& key);
+    void padPressed(const sf::Event::JoystickButtonEvent& button);
+    void padMoved(const sf::Event::JoystickMoveEvent& move);
+    void switchScreen();
     void fitScene(sf::Vector2u size);
-    void giveFeedback(const WorldState& before, sf::Time sinceStart);
+    void giveFeedback(const WorldState& before, sf::Time played);
 
     bool soundDevice;
     sf::Music music;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
+    bool notFocusedYet = true; // since the window was opened, or made anew, without it
+    bool pauseOnFocusLoss = false;
+    FullScreen screen;
+    bool screenSwitchAsked = false; // by a key, done once the frame's events are drained
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step
@@ -107,5 +135,10 @@ class Game {
     std::optional<World> world;
     SoundCues cues{music, soundDevice};
     Effects effects;
-    sf::Time frameTime; // the game clock's reading handed to this frame, for the effects
+    Pause pause{music, cues};
+    Mute mute;
+    Gamepads pads;
+    KeysHint hint;
+    sf::Time clockReading; // the game clock's, handed to this frame
+    sf::Time frameTime;    // the time played by this frame, for the effects and the hint
 };

@@ -1,44 +1,54 @@
 #!/usr/bin/env bash
-# Keys count only while the game's window has focus: with another window focused, holding Right
-# walks nothing; with the focus back, the same held key walks again.
+# Losing the focus pauses the game, and keys count only while it has the focus: with another
+# window focused, the scene is dimmed and holding Right walks nothing; with the focus back it
+# stays paused, the same held key still walking nothing; focus back and P, Right walks again.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
+ground=800x100+0+700
+count() {
+    [[ "$1" =~ ^[0-9]+$ ]] || { xdotool keyup Right; fail "cannot compare the screenshots: $1"; }
+}
 
 start_game "$PWD"
 id="$(wait_window)"
 open_other_window 200x80+1060+20
 [[ -n "$other" ]] || fail "no second window"
 sleep 1 # landed
+xdotool windowfocus --sync "$id" || fail "cannot focus the game"
+sleep 0.3
+shot "$id" "$work/playing.png"
 
-# ground_changed A B: how many pixels of the ground strip differ between two grabs.
-ground_changed() {
-    local name
-    for name in "$1" "$2"; do
-        /usr/bin/convert "$work/$name.png" -crop 800x100+0+700 +repage "$work/$name-ground.png"
-    done
-    /usr/bin/compare -metric AE "$work/$1-ground.png" "$work/$2-ground.png" null: 2>&1 || true
-}
+playing="$(lightness "$work/playing.png" 800x784+0+0)"
 
 xdotool windowfocus --sync "$other" || fail "cannot focus the second window"
-sleep 0.3
+grab_until "$id" "$work/before.png" "l < 0.7 * $playing" # paused, dimmed
+dimmed="$(lightness "$work/before.png" 800x784+0+0)"
+sleep 0.2
 shot "$id" "$work/before.png"
 xdotool keydown Right
 sleep 1.5
 shot "$id" "$work/unfocused.png"
-unfocused="$(ground_changed before unfocused)"
-[[ "$unfocused" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $unfocused"
+unfocused="$(pixels_changed "$work/before.png" "$work/unfocused.png")" && count "$unfocused"
 ((unfocused == 0)) || { xdotool keyup Right; fail "walked without focus ($unfocused px changed)"; }
 
-xdotool windowfocus --sync "$id" || fail "cannot focus the game"
+xdotool windowfocus --sync "$id" || { xdotool keyup Right; fail "cannot focus the game"; }
 sleep 1.5
 shot "$id" "$work/focused.png"
+focused="$(pixels_changed "$work/unfocused.png" "$work/focused.png")" && count "$focused"
+((focused == 0)) || { xdotool keyup Right; fail "went on with the focus back ($focused px changed)"; }
+
 xdotool keyup Right
-focused="$(ground_changed unfocused focused)"
-[[ "$focused" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $focused"
-((focused > 1000)) || fail "did not walk with the focus back ($focused px changed)"
+
+xdotool key p
+grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
+hold_key Right 1.5
+shot "$id" "$work/walked.png"
+walked="$(pixels_changed "$work/going.png" "$work/walked.png" $ground)" && count "$walked"
+((walked > 1000)) || fail "did not walk with the focus back and P ($walked px changed)"
 
 press_escape "$id"
 wait_exit 10
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
-echo "unfocused: $unfocused ground pixels changed; focused again: $focused; status 0"
+echo "unfocused: $unfocused ground px changed, lightness $dimmed against $playing;" \
+    "focused again: $focused px changed; after P: $walked; status 0"

@@ -112,3 +112,39 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/sanitize/options.sh"
 # release_keys: lets go of every key the scripts press, in case one stayed down: a key left held
 # in the X server was seen to end the next run at once.
 release_keys() { xdotool keyup Left Right z x Escape 2>/dev/null || true; }
+
+# pixels_changed A B [GEOMETRY]: how many pixels differ between two grabs, in that region if
+# given (the whole grab otherwise).
+pixels_changed() {
+    local crop=()
+    [[ -z "${3:-}" ]] || crop=(-crop "$3" +repage)
+    /usr/bin/convert "$1" "${crop[@]}" "$work/changed-a.png"
+    /usr/bin/convert "$2" "${crop[@]}" "$work/changed-b.png"
+    /usr/bin/compare -metric AE "$work/changed-a.png" "$work/changed-b.png" null: 2>&1 || true
+}
+
+# lightness FILE GEOMETRY: the mean grey of that region, from 0 to 1.
+lightness() {
+    /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# hold_key KEY SECONDS: KEY held down that long, and let go whatever happens.
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2" || true
+    xdotool keyup "$1"
+}
+
+# grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean
+# grey `l` of the grab (or of that region of it) passes the awk TEST (e.g. "l < 0.4"), for at
+# most 10 s: a busy machine may take a while to show what a key did. Fails after that.
+grab_until() {
+    local i l
+    for ((i = 0; i < 50; i++)); do
+        shot "$1" "$2"
+        l="$(lightness "$2" "${4:-800x784+0+0}")"
+        [[ "$l" =~ ^[0-9.e-]+$ ]] && awk -v l="$l" "BEGIN { exit !($3) }" && return
+        sleep 0.2
+    done
+    fail "the window's lightness is $l, not $3, after 10 s"
+}
