@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-ground=800x100+0+700
 count() {
     [[ "$1" =~ ^[0-9]+$ ]] || { xdotool keyup Right; fail "cannot compare the screenshots: $1"; }
 }
@@ -40,12 +39,7 @@ focused="$(pixels_changed "$work/unfocused.png" "$work/focused.png")" && count "
 
 xdotool keyup Right
 
-xdotool key p
-grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
-hold_key Right 1.5
-shot "$id" "$work/walked.png"
-walked="$(pixels_changed "$work/going.png" "$work/walked.png" $ground)" && count "$walked"
-((walked > 1000)) || fail "did not walk with the focus back and P ($walked px changed)"
+walks_after_p "$id" "$playing"
 
 press_escape "$id"
 wait_exit 10

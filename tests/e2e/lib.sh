@@ -148,3 +148,15 @@ grab_until() {
     done
     fail "the window's lightness is $l, not $3, after 10 s"
 }
+
+# walks_after_p ID PLAYING: P goes on from a pause (the scene as light as PLAYING again) and
+# holding Right then scrolls the ground; sets `walked` to the ground pixels that changed.
+walks_after_p() {
+    xdotool key p
+    grab_until "$1" "$work/going.png" "l > 0.9 * $2"
+    hold_key Right 1.5
+    shot "$1" "$work/walked.png"
+    walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"
+    [[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
+    ((walked > 1000)) || fail "did not walk after P ($walked ground px changed)"
+}

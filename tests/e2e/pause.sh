@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-ground=800x100+0+700
 count() { [[ "$1" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $1"; }
 
 start_game "$PWD"
@@ -31,12 +30,7 @@ banner="$(/usr/bin/convert "$work/paused.png" -crop 560x80+120+350 +repage -colo
     -threshold 80% -format '%[fx:round(mean * w * h)]' info:)" && count "$banner"
 ((banner > 500)) || fail "no banner over the paused scene ($banner light px)"
 
-xdotool key p
-grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
-hold_key Right 1.5
-shot "$id" "$work/walked.png"
-walked="$(pixels_changed "$work/going.png" "$work/walked.png" $ground)" && count "$walked"
-((walked > 1000)) || fail "did not walk after P ($walked ground px changed)"
+walks_after_p "$id" "$playing"
 [[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
 
 press_escape "$id"
