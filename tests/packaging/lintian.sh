@@ -20,7 +20,8 @@ latest="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
     fail "the changelog's latest entry is version $latest, the package $version"
 
 status=0
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+# Its own temporary files in the test's folder: lintian leaves one of them behind in /tmp.
+TMPDIR="$work" lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
     >"$work/lintian.txt" 2>&1 || status=$?
 # Lintian warns of running as root, which is no tag.
 tags="$(grep -v '^running with root privileges' "$work/lintian.txt" || true)"
