@@ -14,8 +14,9 @@
 #include <SFML/Window/Event.hpp>
 
 namespace {
-constexpr float bannerTop = 170.f; // clear of the status line
-constexpr float bannerGap = 12.f;  // between two banners shown at once
+// Where a banner's text goes: across the middle, its top clear of the status line.
+const sf::Vector2f bannerHome(sceneSize / 2.f, 170.f);
+constexpr float bannerGap = 12.f; // between two banners shown at once
 } // namespace
 
 bool updateDue(sf::Time sinceStep) {
@@ -261,7 +262,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
 // aside where it would cover the finish.
 void Game::drawTexts(sf::RenderTarget& target) const {
     target.draw(statusLine.getText());
-    sf::Vector2f bannerAt(sceneSize / 2.f, bannerTop);
+    sf::Vector2f bannerAt = bannerHome;
     const BannerPlace finishPlace = finishBannerPlace();
     finishBanner.draw(target, finishPlace);
     if (finishBanner.shown() && finishPlace.topCentre == bannerAt)
@@ -273,8 +274,8 @@ BannerPlace Game::finishBannerPlace() const {
     const Entity* finish = findEntity("Finish", entities);
     const sf::FloatRect keepClear =
         finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
-    return placeClearOf(finishBanner, sf::Vector2f(sceneSize / 2.f, bannerTop), keepClear,
-                        statusLine.getText().getGlobalBounds(), sceneSize);
+    return placeClearOf(finishBanner, bannerHome, keepClear, statusLine.getText().getGlobalBounds(),
+                        sceneSize);
 }
 
 // Over the scene and its texts: the keys' hint under the status line, the sound's note in its

@@ -2,21 +2,24 @@
 
 #include "FramePacer.hpp"
 #include "ResourceNames.hpp"
+#include "SfmlMessages.hpp"
 #include "WindowIcon.hpp"
 
 #include <SFML/System/Err.hpp>
 
-#include <sstream>
+#include <string>
 
 bool openGameWindow(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 style) {
     // A driver that cannot switch vertical sync on is reported on SFML's error stream, already
     // while the window opens; the frame pacer takes over then, and the player need not read it.
-    std::ostringstream report;
-    std::streambuf* const errors = sf::err().rdbuf(report.rdbuf());
-    window.create(mode, "Trudgemoor", style, sf::ContextSettings());
-    window.setVerticalSyncEnabled(true);
-    sf::err().rdbuf(errors);
-    const bool syncRefused = verticalSyncRefused(report.str(), sf::err());
+    std::string report;
+    {
+        const SfmlMessagesKept kept;
+        window.create(mode, "Trudgemoor", style, sf::ContextSettings());
+        window.setVerticalSyncEnabled(true);
+        report = kept.text();
+    }
+    const bool syncRefused = verticalSyncRefused(report, sf::err());
     setWindowIcon(window, resources::windowIcon);
     return syncRefused;
 }

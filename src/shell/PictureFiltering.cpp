@@ -15,10 +15,13 @@ namespace {
 const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
                                           pictures::finish};
 
-// The strips repeat across only. SFML repeats a texture both ways, so smooth sampling at a
-// strip's top row would reach round to its bottom row: the ground tile's clear sky above the
-// heather took in its dark soil, a line across the scene at its top edge.
+// The strips repeat across only once smooth. SFML repeats a texture both ways, so smooth
+// sampling at a strip's top row would reach round to its bottom row: the ground tile's clear sky
+// above the heather took in its dark soil, a line across the scene at its top edge. A picture
+// that does not repeat is left as it is.
 void repeatAcrossOnly(const sf::Texture& texture) {
+    if (!texture.isRepeated())
+        return;
     // Textures are shared by every context SFML makes. Where none is active (the shell switches
     // the filtering off the window's), one of our own is made once, in about 25 ms, and kept to
     // the end, as the Monster is: made at each switch it would cost each switch that much.
@@ -83,8 +86,7 @@ void setFiltered(sf::Texture& texture, bool filtered) {
     if (filtered) {
         texture.setSmooth(true);
         texture.generateMipmap();
-        if (texture.isRepeated())
-            repeatAcrossOnly(texture);
+        repeatAcrossOnly(texture);
         return;
     }
     // SFML cannot drop a mipmap it has made, and with one the texture is still sampled through
@@ -97,6 +99,5 @@ void setFiltered(sf::Texture& texture, bool filtered) {
 void setSmoothWithoutMipmap(sf::Texture& texture) {
     setFiltered(texture, false);
     texture.setSmooth(true);
-    if (texture.isRepeated())
-        repeatAcrossOnly(texture);
+    repeatAcrossOnly(texture);
 }

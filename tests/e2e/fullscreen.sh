@@ -78,13 +78,7 @@ back="$(pixels_changed "$work/window.png" "$work/back.png")"
 [[ "$back" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $back"
 ((back == 0)) || fail "back in the window, the scene is not as it was ($back px changed)"
 
-xdotool key p
-grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
-hold_key Right 1.5
-shot "$id" "$work/walked.png"
-walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"
-[[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
-((walked > 1000)) || fail "the keys do not reach the game after the switch ($walked px changed)"
+walks_after_p "$id" "$playing" # the keys reach the game after the switch
 
 # Switched while playing, it plays on: the new window's focus events pause nothing. Escape ends
 # the run from full screen too.
