@@ -133,11 +133,7 @@ void SoundCues::play(const WorldEvents& events, const WorldState& before, const 
                      sf::Time now) {
     if (voices.empty())
         return;
-    for (std::size_t i = 0; i < worldEventCount; ++i) {
-        const auto event = static_cast<WorldEvent>(i);
-        if (events.has(event))
-            start(event, now);
-    }
+    startEach(events, now);
     followWisp(before, after);
     keepMixUnderPeak();
     duckMusic(now);
@@ -147,13 +143,17 @@ void SoundCues::play(const WorldEvents& events) {
     if (voices.empty())
         return;
     const sf::Time now = ownClock.getElapsedTime();
+    startEach(events, now);
+    keepMixUnderPeak();
+    duckMusic(now);
+}
+
+void SoundCues::startEach(const WorldEvents& events, sf::Time now) {
     for (std::size_t i = 0; i < worldEventCount; ++i) {
         const auto event = static_cast<WorldEvent>(i);
         if (events.has(event))
             start(event, now);
     }
-    keepMixUnderPeak();
-    duckMusic(now);
 }
 
 void SoundCues::start(WorldEvent event, sf::Time now) {

@@ -56,6 +56,8 @@ class SoundCues {
         unsigned long startOrder = 0;
     };
 
+    void startEach(const WorldEvents& events, sf::Time now);
+
     void start(WorldEvent event, sf::Time now);
     Voice* freeVoice(int importance);
     void followWisp(const WorldState& before, const WorldState& after);
