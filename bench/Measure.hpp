@@ -45,6 +45,13 @@ inline double wallSeconds() {
 inline double threadCpuSeconds() {
     return clockSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
+// The part of it spent in the kernel (handing the frame to the X server, page faults).
+inline double threadSystemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
+}
 
 // Seconds since the launching script stamped TRUDGEMOOR_LAUNCH_TIME (bash's $EPOCHREALTIME,
 // "seconds.microseconds", taken just before exec), or a negative number when it is not set.
@@ -80,16 +87,18 @@ struct FrameFigures {
     double mainToFirstFrame = 0.0;    // s, from the first line of main
     double cpuPerFrame = 0.0;         // s, frames after the first
     double threadCpuPerFrame = 0.0;   // s, the same for the render thread alone
+    double threadSystemPerFrame = 0.0; // s, the render thread's time in the kernel
     double wallPerFrame = 0.0;        // s, frames after the first
     long peakKiB = 0;
 };
 
 inline void print(const char* program, const FrameFigures& f) {
     std::printf("program=%s frames=%d startup_ms=%.3f main_to_first_frame_ms=%.3f "
-                "cpu_us_per_frame=%.3f render_cpu_us_per_frame=%.3f wall_us_per_frame=%.3f "
-                "peak_rss_kib=%ld\n",
+                "cpu_us_per_frame=%.3f render_cpu_us_per_frame=%.3f render_system_us_per_frame=%.3f "
+                "wall_us_per_frame=%.3f peak_rss_kib=%ld\n",
                 program, f.frames, f.launchToFirstFrame * 1e3, f.mainToFirstFrame * 1e3,
-                f.cpuPerFrame * 1e6, f.threadCpuPerFrame * 1e6, f.wallPerFrame * 1e6, f.peakKiB);
+                f.cpuPerFrame * 1e6, f.threadCpuPerFrame * 1e6, f.threadSystemPerFrame * 1e6,
+                f.wallPerFrame * 1e6, f.peakKiB);
     std::fflush(stdout);
 }
 
@@ -104,6 +113,7 @@ class FrameClock {
         figures.mainToFirstFrame = wallSeconds() - mainStart;
         cpuStart = cpuSeconds();
         threadCpuStart = threadCpuSeconds();
+        threadSystemStart = threadSystemSeconds();
         wallStart = wallSeconds();
     }
 
@@ -112,6 +122,7 @@ class FrameClock {
         figures.frames = frames;
         figures.cpuPerFrame = (cpuSeconds() - cpuStart) / timed;
         figures.threadCpuPerFrame = (threadCpuSeconds() - threadCpuStart) / timed;
+        figures.threadSystemPerFrame = (threadSystemSeconds() - threadSystemStart) / timed;
         figures.wallPerFrame = (wallSeconds() - wallStart) / timed;
         figures.peakKiB = peakResidentKiB();
         return figures;
@@ -121,6 +132,7 @@ class FrameClock {
     double mainStart;
     double cpuStart = 0.0;
     double threadCpuStart = 0.0;
+    double threadSystemStart = 0.0;
     double wallStart = 0.0;
     FrameFigures figures;
 };

@@ -7,6 +7,7 @@
 #include "TestSupport.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,91 @@ TEST(DrawPolicy, DrawsEachSpriteAsPlainSfmlDoes) {
     EXPECT_NE(rendered([&](sf::RenderTarget& target) { policy.draw(target, cases[4].sprite); }, 64)
                   .getPixel(10, 44),
               sf::Color::Black);
+}
+
+namespace {
+// What the window shows now, before it is displayed.
+sf::Image shownIn(sf::RenderWindow& window) {
+    sf::Texture shot;
+    EXPECT_TRUE(shot.create(window.getSize().x, window.getSize().y));
+    shot.update(window);
+    return shot.copyToImage();
+}
+} // namespace
+
+// Into a window, where opaque pixels at their own size are copied and not drawn, each sprite
+// looks as drawn plainly: wholly or partly inside the view, repeated along, opaque in rows
+// only, and in a view with bars beside it, which a copy must leave as they are.
+TEST(DrawPolicy, CopiesIntoAWindowWhatItWouldDraw) {
+    sf::Image solid;
+    solid.create(40, 30);
+    for (unsigned y = 0; y < 30; ++y)
+        for (unsigned x = 0; x < 40; ++x) // every pixel its own, so a shifted copy shows
+            solid.setPixel(
+                x, y, sf::Color(static_cast<sf::Uint8>(6 * x), static_cast<sf::Uint8>(8 * y), 90));
+    sf::Image banded;
+    banded.create(24, 40, sf::Color(120, 80, 40));
+    for (unsigned y = 0; y < 12; ++y)
+        for (unsigned x = 0; x < 24; ++x)
+            banded.setPixel(x, y, sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < 6 ? 0 : 90)));
+    for (unsigned x = 0; x < 24; x += 5)
+        banded.setPixel(x, 30, sf::Color(250, 250, 250));
+    sf::Texture solidPicture, bandedPicture;
+    ASSERT_TRUE(solidPicture.loadFromImage(solid));
+    ASSERT_TRUE(bandedPicture.loadFromImage(banded));
+    solidPicture.setRepeated(true);
+    bandedPicture.setRepeated(true);
+    DrawPolicy policy;
+    policy.learn(solidPicture);
+    policy.learn(bandedPicture);
+
+    const auto sprite = [](const sf::Texture& texture, sf::Vector2f at, sf::IntRect rect) {
+        sf::Sprite result(texture, rect);
+        result.setPosition(at);
+        return result;
+    };
+    const struct {
+        const char* what;
+        sf::Sprite sprite;
+    } cases[] = {
+        {"opaque", sprite(solidPicture, {5.f, 7.f}, {0, 0, 40, 30})},
+        {"opaque, part of it", sprite(solidPicture, {3.f, 2.f}, {11, 4, 20, 19})},
+        {"opaque, cut by the view's edge", sprite(solidPicture, {-13.f, 25.f}, {0, 0, 40, 30})},
+        {"opaque, repeated along", sprite(solidPicture, {-7.f, 20.f}, {5, 0, 130, 30})},
+        {"opaque rows, repeated along", sprite(bandedPicture, {-9.f, 11.f}, {0, 0, 100, 40})},
+    };
+    const struct {
+        const char* what;
+        sf::FloatRect shown;
+        sf::FloatRect viewport;
+    } views[] = {
+        {"the whole window", {0.f, 0.f, 64.f, 64.f}, {0.f, 0.f, 1.f, 1.f}},
+        {"bars left and right", {0.f, 0.f, 32.f, 64.f}, {0.25f, 0.f, 0.5f, 1.f}},
+        {"bars above and below", {10.f, 10.f, 64.f, 32.f}, {0.f, 0.25f, 1.f, 0.5f}},
+    };
+    sf::RenderWindow window(sf::VideoMode(64, 64), "DrawPolicyTest", sf::Style::None);
+    ASSERT_EQ(window.getSize(), sf::Vector2u(64, 64));
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto frame = [&](bool shortcuts, bool drawIt = true) {
+                policy.setShortcuts(shortcuts);
+                window.setView(window.getDefaultView());
+                window.clear(sf::Color(30, 30, 160));
+                sf::View view(v.shown);
+                view.setViewport(v.viewport);
+                window.setView(view);
+                if (drawIt)
+                    policy.draw(window, c.sprite);
+                return shownIn(window);
+            };
+            const sf::Image plain = frame(false);
+            const sf::Image drawn = frame(true);
+            EXPECT_EQ(differingPixels(drawn, plain), 0);
+            EXPECT_GT(differingPixels(plain, frame(false, false)), 0) << "nothing drawn";
+        }
+    }
 }
 
 namespace {

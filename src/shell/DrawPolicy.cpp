@@ -102,7 +102,11 @@ void DrawPolicy::learnPictures() {
 }
 
 void DrawPolicy::learn(const sf::Texture& texture) {
-    pictures[&texture] = pictureOf(texture.copyToImage());
+    const sf::Image image = texture.copyToImage();
+    const Picture picture = pictureOf(image);
+    pictures[&texture] = picture;
+    if (picture.opaqueBottom > picture.opaqueTop)
+        copies.learn(texture, image);
 }
 
 bool DrawPolicy::opaque(const sf::Texture& texture) const {
@@ -132,6 +136,11 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
     if (picture.opaque || view.getRotation() != 0.f || view.getSize().x <= 0.f ||
         view.getSize().y <= 0.f) {
         const sf::RenderStates& states = picture.opaque && colour.a == 255 ? unblended : blended;
+        const sf::Vector2u size = target.getSize();
+        if (picture.opaque && untinted &&
+            copies.copy(target, sprite,
+                        sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))))
+            return;
         if (untinted)
             drawUntinted(target, sprite, states);
         else
@@ -182,7 +191,10 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
         return;
     }
     drawIn(target, sprite, blended, untinted, {outer.left, outer.top, outer.right, band.top});
-    drawIn(target, sprite, unblended, untinted, band);
+    if (!untinted || !copies.copy(target, sprite,
+                                  sf::IntRect(band.left, band.top, band.right - band.left,
+                                              band.bottom - band.top)))
+        drawIn(target, sprite, unblended, untinted, band);
     drawIn(target, sprite, blended, untinted, {outer.left, band.bottom, outer.right, outer.bottom});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelCopy.hpp"
+
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -19,7 +21,8 @@
 // - the window pixels a picture's transparent border would cover are left out (a scissor
 //   box): blended at alpha 0 they would keep their colour anyway;
 // - the band of a picture whose rows are opaque throughout (the ground strip below its
-//   grass) is drawn without blending, the rest blended.
+//   grass) is drawn without blending, the rest blended;
+// - opaque pixels shown at their own size on whole pixels are copied, not drawn (PixelCopy).
 // The last two keep each sprite's own rectangle and cut by the scissor alone: a smaller
 // rectangle would sample a filtered picture at slightly other places (in a scaled scene a few
 // pixels change by one step), while the scissor only chooses which pixels are written. Each
@@ -49,6 +52,7 @@ class DrawPolicy {
 
   private:
     std::map<const sf::Texture*, Picture> pictures;
+    PixelCopy copies;
     bool shortcuts = true;
 };
 
