@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's frames against the bare library's, side by side in one run under one X server:
-# CPU time per frame (the whole process's, and the render thread's alone), time from launch to
+# CPU time per frame (the whole process's, and the render thread's alone, and of that the part in
+# the kernel: handing the frame to the X server, page faults), time from launch to
 # the first displayed frame, peak resident memory. Three comparisons:
 #   fast   both running flat out in an 800 x 800 window: the bare library with no picture
 #          filtered, and with the game's own filtering (the pictures drawn scaled smooth with
@@ -101,7 +102,7 @@ function median(list, n,    sorted, i, j, t) {
         if (k != "program") value[p, k, n[p]] = field[k]
 }
 END {
-    split("render_cpu_us_per_frame cpu_us_per_frame startup_ms peak_rss_kib wall_us_per_frame main_to_first_frame_ms", keys, " ")
+    split("render_cpu_us_per_frame render_system_us_per_frame cpu_us_per_frame startup_ms peak_rss_kib wall_us_per_frame main_to_first_frame_ms", keys, " ")
     # targets: the highest ratio of game / other, "-" for none
     limit["fast", "bare_unfiltered", "cpu_us_per_frame"] = 1.15
     limit["fast", "bare_filtered", "cpu_us_per_frame"] = 1.05
@@ -119,7 +120,7 @@ END {
         printf " %12s", "game"
         for (o = 1; o <= 3; o++) if ((cmp "." others[o]) in n) printf " %18s", "game/" others[o]
         printf "\n"
-        for (k = 1; k <= 6; k++) {
+        for (k = 1; k <= 7; k++) {
             key = keys[k]
             for (p in n) {
                 delete list

@@ -66,14 +66,19 @@ void PixelCopy::learn(const sf::Texture& texture, const sf::Image& image) {
     if (size.x == 0 || size.y == 0 || !pixels->create(size.x, size.y))
         return;
     const std::vector<sf::Uint8> laidOut = windowLayout(image);
-    // In a context of its own: binding the picture there leaves the window's bindings, which
-    // SFML keeps track of, as they were.
-    const sf::Context own;
-    sf::Texture::bind(pixels.get());
+    // SFML leaves no context active after create where none was.
+    std::unique_ptr<sf::Context> own;
+    if (sf::Context::getActiveContextId() == 0)
+        own = std::make_unique<sf::Context>();
+    // Bound by GL alone and the binding put back: SFML keeps track of what a target has bound.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, pixels->getNativeHandle());
     // An unsized format, so that the renderer keeps the pixels in the order they come in.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.x),
                  static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, laidOut.data());
-    sf::Texture::bind(nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glFlush(); // for the other contexts, as SFML does after an update
     sources[&texture] = Source{std::move(pixels), size};
 }
 
