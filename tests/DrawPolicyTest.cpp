@@ -27,6 +27,20 @@ int differingPixels(const sf::Image& a, const sf::Image& b) {
         differing += std::memcmp(pa + 4 * i, pb + 4 * i, 4) != 0;
     return differing;
 }
+// As the ground tile: see-through rows above (the first `clear` of them wholly transparent),
+// rows opaque throughout below, with a row of detail for a filter to spread.
+sf::Image groundLike(unsigned width, unsigned height, unsigned seeThrough, unsigned clear,
+                     unsigned detailRow) {
+    sf::Image image;
+    image.create(width, height, sf::Color(120, 80, 40));
+    for (unsigned y = 0; y < seeThrough; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < clear ? 0 : 90)));
+    for (unsigned x = 0; x < width; x += 5)
+        image.setPixel(x, detailRow, sf::Color(250, 250, 250));
+    return image;
+}
 } // namespace
 
 TEST(InView, IsWhetherAnyPartOfTheBoundsIsShown) {
@@ -116,14 +130,7 @@ TEST(DrawPolicy, DrawsEachSpriteAsPlainSfmlDoes) {
     for (unsigned y = 37; y < 91; ++y) // not on a mipmap pixel's edge
         for (unsigned x = 37; x < 91; ++x)
             framed.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(2 * x), 90, 200));
-    // As the ground tile: see-through rows above, rows opaque throughout below.
-    sf::Image banded;
-    banded.create(64, 128, sf::Color(120, 80, 40));
-    for (unsigned y = 0; y < 40; ++y)
-        for (unsigned x = 0; x < 64; ++x)
-            banded.setPixel(x, y, sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < 30 ? 0 : 90)));
-    for (unsigned x = 0; x < 64; x += 5)
-        banded.setPixel(x, 80, sf::Color(250, 250, 250)); // detail for a filter to spread
+    const sf::Image banded = groundLike(64, 128, 40, 30, 80);
     sf::Texture solidPicture, halfSeenPicture, framedPicture, bandedPicture;
     ASSERT_TRUE(solidPicture.loadFromImage(solid));
     ASSERT_TRUE(halfSeenPicture.loadFromImage(halfSeen));
@@ -233,13 +240,7 @@ TEST(DrawPolicy, CopiesIntoAWindowWhatItWouldDraw) {
         for (unsigned x = 0; x < 40; ++x) // every pixel its own, so a shifted copy shows
             solid.setPixel(
                 x, y, sf::Color(static_cast<sf::Uint8>(6 * x), static_cast<sf::Uint8>(8 * y), 90));
-    sf::Image banded;
-    banded.create(24, 40, sf::Color(120, 80, 40));
-    for (unsigned y = 0; y < 12; ++y)
-        for (unsigned x = 0; x < 24; ++x)
-            banded.setPixel(x, y, sf::Color(40, 160, 40, static_cast<sf::Uint8>(y < 6 ? 0 : 90)));
-    for (unsigned x = 0; x < 24; x += 5)
-        banded.setPixel(x, 30, sf::Color(250, 250, 250));
+    const sf::Image banded = groundLike(24, 40, 12, 6, 30);
     sf::Texture solidPicture, bandedPicture;
     ASSERT_TRUE(solidPicture.loadFromImage(solid));
     ASSERT_TRUE(bandedPicture.loadFromImage(banded));
