@@ -137,7 +137,7 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
         view.getSize().y <= 0.f) {
         const sf::RenderStates& states = picture.opaque && colour.a == 255 ? unblended : blended;
         const sf::Vector2u size = target.getSize();
-        if (picture.opaque && untinted &&
+        if (picture.opaque &&
             copies.copy(target, sprite,
                         sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))))
             return;
@@ -191,9 +191,9 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
         return;
     }
     drawIn(target, sprite, blended, untinted, {outer.left, outer.top, outer.right, band.top});
-    if (!untinted || !copies.copy(target, sprite,
-                                  sf::IntRect(band.left, band.top, band.right - band.left,
-                                              band.bottom - band.top)))
+    if (!copies.copy(
+            target, sprite,
+            sf::IntRect(band.left, band.top, band.right - band.left, band.bottom - band.top)))
         drawIn(target, sprite, unblended, untinted, band);
     drawIn(target, sprite, blended, untinted, {outer.left, band.bottom, outer.right, outer.bottom});
 }

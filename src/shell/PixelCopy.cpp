@@ -62,27 +62,33 @@ int wrapped(int column, int width) {
 
 void PixelCopy::learn(const sf::Texture& texture, const sf::Image& image) {
     const sf::Vector2u size = image.getSize();
-    auto pixels = std::make_unique<sf::Texture>();
-    if (size.x == 0 || size.y == 0 || !pixels->create(size.x, size.y))
+    if (size.x == 0 || size.y == 0)
         return;
-    const std::vector<sf::Uint8> laidOut = windowLayout(image);
-    // SFML leaves no context active after create where none was.
-    std::unique_ptr<sf::Context> own;
-    if (sf::Context::getActiveContextId() == 0)
-        own = std::make_unique<sf::Context>();
+    sources[&texture] = Source{windowLayout(image), size, nullptr};
+}
+
+const sf::Texture* PixelCopy::uploaded(Source& source) const {
+    if (source.pixels || source.laidOut.empty())
+        return source.pixels.get();
+    auto pixels = std::make_unique<sf::Texture>();
+    std::vector<sf::Uint8> laidOut;
+    laidOut.swap(source.laidOut); // tried once, whatever comes of it
+    if (!pixels->create(source.size.x, source.size.y))
+        return nullptr;
     // Bound by GL alone and the binding put back: SFML keeps track of what a target has bound.
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, pixels->getNativeHandle());
     // An unsized format, so that the renderer keeps the pixels in the order they come in.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.x),
-                 static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, laidOut.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(source.size.x),
+                 static_cast<GLsizei>(source.size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, laidOut.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glFlush(); // for the other contexts, as SFML does after an update
-    sources[&texture] = Source{std::move(pixels), size};
+    source.pixels = std::move(pixels);
+    return source.pixels.get();
 }
 
-unsigned PixelCopy::readerFor(const sf::Texture& texture, const Source& source) const {
+unsigned PixelCopy::readerFor(const sf::Texture& texture, const sf::Texture& pixels) const {
     const auto key = std::make_pair(sf::Context::getActiveContextId(), &texture);
     const auto found = readers.find(key);
     if (found != readers.end())
@@ -93,8 +99,8 @@ unsigned PixelCopy::readerFor(const sf::Texture& texture, const Source& source) 
     GLuint reader = 0;
     gl.generate(1, &reader);
     gl.bind(GL_READ_FRAMEBUFFER, reader);
-    gl.attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-              source.pixels->getNativeHandle(), 0);
+    gl.attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pixels.getNativeHandle(),
+              0);
     if (gl.status(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         gl.bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(before));
         gl.remove(1, &reader);
@@ -112,7 +118,7 @@ bool PixelCopy::copy(sf::RenderTarget& target, const sf::Sprite& sprite,
     if (found == sources.end() || texture->isSmooth() || sprite.getColor() != sf::Color::White ||
         sprite.getRotation() != 0.f || sprite.getScale() != sf::Vector2f(1.f, 1.f))
         return false;
-    const Source& source = found->second;
+    Source& source = found->second;
     const int width = static_cast<int>(source.size.x);
     const int height = static_cast<int>(source.size.y);
     const sf::IntRect rect = sprite.getTextureRect();
@@ -149,7 +155,8 @@ bool PixelCopy::copy(sf::RenderTarget& target, const sf::Sprite& sprite,
                                  viewport.top + viewport.height, static_cast<int>(targetSize.y)});
     if (right <= left || bottom <= top)
         return true; // the sprite draws nothing there either
-    const GLuint reader = readerFor(*texture, source);
+    const sf::Texture* pixels = uploaded(source);
+    const GLuint reader = pixels ? readerFor(*texture, *pixels) : 0;
     if (reader == 0)
         return false;
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // Opaque pixels of a picture shown at its own size, on whole pixels, copied into the target
 // instead of drawn. Drawn unscaled, each window pixel takes one picture pixel as it is; a copy
@@ -18,7 +19,9 @@
 // the backdrop drawn costs about half the frame at 800 x 800.
 class PixelCopy {
   public:
-    // Keeps a copy of `image`, the pixels of `texture`, laid out to be copied from.
+    // Keeps a copy of `image`, the pixels of `texture`, laid out to be copied from. It goes to
+    // the renderer at the first copy, on the target's context: made now, before any window, it
+    // would need a context of its own, about 9 ms of the start-up each.
     void learn(const sf::Texture& texture, const sf::Image& image);
 
     // Copies the pixels `sprite` would draw on `target` inside `box` (target pixels from the
@@ -30,13 +33,16 @@ class PixelCopy {
 
   private:
     struct Source {
-        std::unique_ptr<sf::Texture> pixels; // blue first, as the window keeps them
+        std::vector<sf::Uint8> laidOut; // blue first, as the window keeps them; until uploaded
         sf::Vector2u size;
+        std::unique_ptr<sf::Texture> pixels; // laidOut, in the renderer
     };
-    std::map<const sf::Texture*, Source> sources;
+    mutable std::map<const sf::Texture*, Source> sources;
     // A framebuffer to read each source through, in each context: GL does not share them. A
     // context's framebuffers go with it; its number is never given to another.
     mutable std::map<std::pair<sf::Uint64, const sf::Texture*>, unsigned> readers;
 
-    unsigned readerFor(const sf::Texture& texture, const Source& source) const;
+    // The copy in the renderer, uploaded if not yet; null if it cannot be made.
+    const sf::Texture* uploaded(Source& source) const;
+    unsigned readerFor(const sf::Texture& texture, const sf::Texture& pixels) const;
 };
