@@ -3,7 +3,9 @@
 #include "Game.hpp"
 #include "PictureFiltering.hpp"
 #include "ResourceNames.hpp"
+#include "Scene.hpp"
 #include "SceneScale.hpp"
+#include "SteadyRows.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 // Pixels that differ between two renders of the same size.
@@ -299,6 +302,54 @@ TEST(DrawPolicy, CopiesIntoAWindowWhatItWouldDraw) {
     }
 }
 
+// Enlarged and scrolled across, a strip's rows of one colour are copied from the frame before
+// where they come out the same, and drawn where they do not: every frame looks as drawn plainly,
+// at every step across (the filter's weights across change with each) and after the strip moves
+// up, which the copy must notice.
+TEST(DrawPolicy, KeepsTheSteadyRowsOfAnEnlargedStripAsDrawn) {
+    sf::Image sky; // bands of rows each one colour, a gradient down them, rows of detail between
+    sky.create(24, 40);
+    for (unsigned y = 0; y < 40; ++y)
+        for (unsigned x = 0; x < 24; ++x) {
+            const bool detail = (y >= 14 && y < 17) || y >= 30;
+            const auto shade = static_cast<sf::Uint8>(60 + 4 * y + (detail ? 7 * (x % 5) : 0));
+            sky.setPixel(x, y, sf::Color(shade, static_cast<sf::Uint8>(200 - 3 * y), 120));
+        }
+    sf::Texture picture;
+    ASSERT_TRUE(picture.loadFromImage(sky));
+    picture.setRepeated(true);
+    picture.setSmooth(true);
+    DrawPolicy policy;
+    policy.learn(picture);
+    SteadyRows rows;
+    rows.learn(picture, sky);
+
+    sf::RenderWindow window(sf::VideoMode(96, 72), "DrawPolicyTest", sf::Style::None);
+    ASSERT_EQ(window.getSize(), sf::Vector2u(96, 72));
+    sf::View view(sf::FloatRect(0.f, 0.f, 40.f, 40.f)); // 54 pixels a side: 1.35 each
+    view.setViewport(sf::FloatRect(21.f / 96.f, 9.f / 72.f, 54.f / 96.f, 54.f / 72.f));
+    sf::Sprite strip(picture, sf::IntRect(0, 0, 72, 40));
+    const auto frame = [&](bool shortcuts) {
+        policy.setShortcuts(shortcuts);
+        window.setView(window.getDefaultView());
+        window.clear(sf::Color(30, 30, 160));
+        window.setView(view);
+        policy.draw(window, strip);
+        return shownIn(window);
+    };
+    for (const float top : {-2.f, 1.f}) {
+        for (int across = -1; across >= -24; --across) {
+            SCOPED_TRACE("the strip at " + std::to_string(across) + ", " + std::to_string(top));
+            strip.setPosition(static_cast<float>(across), top);
+            const sf::Image drawn = frame(true);
+            const sf::Image plain = frame(false);
+            EXPECT_EQ(differingPixels(drawn, plain), 0);
+        }
+        EXPECT_FALSE(rows.steadyRuns(window, strip, sf::IntRect(0, 0, 96, 72)).empty())
+            << "nothing copied";
+    }
+}
+
 namespace {
 // The game's frame in a window of `window` pixels, the scene letterboxed as the window shows it.
 sf::Image frameAt(const Game& game, sf::Vector2u window) {
@@ -352,4 +403,42 @@ TEST(DrawPolicy, TheRealGameLooksTheSameToThePixel) {
             game.getDrawPolicy().setShortcuts(true);
         }
     }
+}
+
+// The steady rows' premise on the real backdrop at 1920 x 1080, at every place across that the
+// strip takes: rows kept where it stood first and copied everywhere else give the frame the
+// draw gives. Takes 1-2 minutes, so it runs on asking only (from the project's folder):
+//   build/tests/trudgemoor_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='DrawPolicy.DISABLED_KeepsTheRealBackdropsRowsAtEveryPlace'
+TEST(DrawPolicy, DISABLED_KeepsTheRealBackdropsRowsAtEveryPlace) {
+    Game game; // the catalogue filled, the pictures filtered as the game has them
+    sf::Texture& picture = AssetManager::getTexture(pictures::background);
+    setSmoothWithoutMipmap(picture);
+    DrawPolicy policy;
+    policy.learn(picture);
+    const sf::Vector2u size(1920, 1080);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(size.x, size.y));
+    target.setView(sceneView(size));
+    const int width = static_cast<int>(picture.getSize().x);
+    sf::Sprite strip(picture, sf::IntRect(0, 0, 2 * width, static_cast<int>(picture.getSize().y)));
+    const auto frame = [&](bool shortcuts) {
+        policy.setShortcuts(shortcuts);
+        target.clear();
+        policy.draw(target, strip);
+        target.display();
+        return target.getTexture().copyToImage();
+    };
+    const auto tile = static_cast<int>(AssetManager::getTexture(pictures::groundTile).getSize().y);
+    strip.setPosition(0.f, static_cast<float>(scene::backdropTop - tile)); // as the game has it
+    frame(true);                                                           // the rows kept here
+    int placesDiffering = 0;
+    for (int across = -1; across > -width; --across) {
+        strip.setPosition(static_cast<float>(across), strip.getPosition().y);
+        const sf::Image plain = frame(false);
+        const int differing = differingPixels(frame(true), plain);
+        placesDiffering += differing != 0;
+        EXPECT_EQ(differing, 0) << "at " << across;
+    }
+    EXPECT_EQ(placesDiffering, 0);
 }

@@ -58,7 +58,7 @@ void Effects::drawHero(sf::RenderTarget& target, sf::Sprite hero, sf::Time now) 
         if (striking != AssetManager::textures.end())
             hero.setTexture(striking->second, false);
     }
-    target.draw(hero);
+    paint(target, hero);
 }
 
 void Effects::drawWispThrough(sf::RenderTarget& target, const sf::Sprite& hero,
@@ -69,14 +69,14 @@ void Effects::drawWispThrough(sf::RenderTarget& target, const sf::Sprite& hero,
     // Where nothing covers it, the picture over itself changes nothing.
     sf::Sprite faint = monster;
     faint.setColor(sf::Color(255, 255, 255, wispThroughAlpha));
-    target.draw(faint);
+    paint(target, faint);
 }
 
 void Effects::drawBag(sf::RenderTarget& target, sf::Sprite bag, sf::Time now) const {
     const float flash = effectLeft(punchedAt, now, bagFlashMilliseconds);
     if (flash > 0.f)
         bag.setColor(towards(punchedBagTint, flash));
-    target.draw(bag);
+    paint(target, bag);
 }
 
 void Effects::drawHits(sf::RenderTarget& target, sf::Time now) const {
@@ -85,7 +85,7 @@ void Effects::drawHits(sf::RenderTarget& target, sf::Time now) const {
     if (effectLeft(diedAt, now, fadeMilliseconds) <= 0.f)
         return;
     const sf::Sprite dying = dyingPicture(now);
-    target.draw(dying);
+    paint(target, dying);
     drawGlow(target, dying, flash);
 }
 

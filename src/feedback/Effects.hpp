@@ -7,14 +7,22 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Time.hpp>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // What the shell shows of the events on top of the world's own pictures: it draws copies of
 // the entities' sprites, never the sprites themselves, and times everything by the game clock.
 class Effects {
   public:
+    // Draws a sprite as target.draw(sprite) would, each pixel the same.
+    using Painter = std::function<void(sf::RenderTarget&, const sf::Sprite&)>;
+
     // The font of the empty-bag banner.
     void setFont(const sf::Font& font);
+    // How the pictures are drawn (the glows aside, which add light): by the shell's cheaper
+    // ways; by target.draw until set.
+    void setPainter(Painter painter) { paint = std::move(painter); }
 
     // Starts the effects of one update step's events, which happened at `now`.
     void react(const WorldEvents& events, const WorldState& before, const WorldState& after,
@@ -50,6 +58,7 @@ class Effects {
     int heroX = 0;
     bool bagEmpty = false;
     Banner emptyBag;
+    Painter paint = [](sf::RenderTarget& target, const sf::Sprite& sprite) { target.draw(sprite); };
 };
 
 constexpr int bagFlashMilliseconds = 150;

@@ -33,6 +33,10 @@ struct PixelBox {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+PixelBox boxOf(const sf::IntRect& rect) {
+    return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+}
+
 PixelBox within(PixelBox box, const sf::IntRect& area) {
     box.left = std::max(box.left, area.left);
     box.top = std::max(box.top, area.top);
@@ -105,8 +109,10 @@ void DrawPolicy::learn(const sf::Texture& texture) {
     const sf::Image image = texture.copyToImage();
     const Picture picture = pictureOf(image);
     pictures[&texture] = picture;
-    if (picture.opaqueBottom > picture.opaqueTop)
+    if (picture.opaqueBottom > picture.opaqueTop) {
         copies.learn(texture, image);
+        steadyRows.learn(texture, image);
+    }
 }
 
 bool DrawPolicy::opaque(const sf::Texture& texture) const {
@@ -137,9 +143,13 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
         view.getSize().y <= 0.f) {
         const sf::RenderStates& states = picture.opaque && colour.a == 255 ? unblended : blended;
         const sf::Vector2u size = target.getSize();
-        if (picture.opaque &&
-            copies.copy(target, sprite,
-                        sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))))
+        const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+        if (picture.opaque && copies.copy(target, sprite, whole))
+            return;
+        if (picture.opaque && colour.a == 255 &&
+            steadyRows.draw(target, sprite, whole, [&](const sf::IntRect& rows) {
+                drawIn(target, sprite, states, untinted, boxOf(rows));
+            }))
             return;
         if (untinted)
             drawUntinted(target, sprite, states);
@@ -191,9 +201,11 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
         return;
     }
     drawIn(target, sprite, blended, untinted, {outer.left, outer.top, outer.right, band.top});
-    if (!copies.copy(
-            target, sprite,
-            sf::IntRect(band.left, band.top, band.right - band.left, band.bottom - band.top)))
+    const sf::IntRect bandRect(band.left, band.top, band.right - band.left, band.bottom - band.top);
+    if (!copies.copy(target, sprite, bandRect) &&
+        !steadyRows.draw(target, sprite, bandRect, [&](const sf::IntRect& rows) {
+            drawIn(target, sprite, unblended, untinted, boxOf(rows));
+        }))
         drawIn(target, sprite, unblended, untinted, band);
     drawIn(target, sprite, blended, untinted, {outer.left, band.bottom, outer.right, outer.bottom});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PixelCopy.hpp"
+#include "SteadyRows.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -22,7 +23,9 @@
 //   box): blended at alpha 0 they would keep their colour anyway;
 // - the band of a picture whose rows are opaque throughout (the ground strip below its
 //   grass) is drawn without blending, the rest blended;
-// - opaque pixels shown at their own size on whole pixels are copied, not drawn (PixelCopy).
+// - opaque pixels shown at their own size on whole pixels are copied, not drawn (PixelCopy);
+// - enlarged, the opaque rows that come out the same wherever the strip stands across are
+//   copied from the last frame that drew them (SteadyRows).
 // The last two keep each sprite's own rectangle and cut by the scissor alone: a smaller
 // rectangle would sample a filtered picture at slightly other places (in a scaled scene a few
 // pixels change by one step), while the scissor only chooses which pixels are written. Each
@@ -53,6 +56,7 @@ class DrawPolicy {
   private:
     std::map<const sf::Texture*, Picture> pictures;
     PixelCopy copies;
+    SteadyRows steadyRows;
     bool shortcuts = true;
 };
 

@@ -33,6 +33,9 @@ Game::Game() : Game(openAudioDevice()) {}
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
     drawPolicy.learnPictures();
+    effects.setPainter([this](sf::RenderTarget& target, const sf::Sprite& sprite) {
+        drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
+    });
     PictureFiltering::filterScaledDownPictures();
     startMusic(music, soundDevice);
     openWindow();

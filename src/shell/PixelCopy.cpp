@@ -1,9 +1,9 @@
 #include "PixelCopy.hpp"
 
+#include "Framebuffers.hpp"
+
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
-
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,37 +11,6 @@
 #include <vector>
 
 namespace {
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSPROC generate = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
-    bool present() const { return generate && remove && bind && attach && status && blit; }
-};
-
-template <typename Call> Call lookUp(const char* name) {
-    return reinterpret_cast<Call>(sf::Context::getFunction(name));
-}
-
-// Looked up once, with a context active; GLX gives every context the same entry points.
-const FramebufferCalls& framebufferCalls() {
-    static const FramebufferCalls calls = [] {
-        FramebufferCalls found;
-        if (!sf::Context::isExtensionAvailable("GL_ARB_framebuffer_object"))
-            return found;
-        found.generate = lookUp<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-        found.remove = lookUp<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
-        found.bind = lookUp<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-        found.attach = lookUp<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D");
-        found.status = lookUp<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-        found.blit = lookUp<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
-        return found;
-    }();
-    return calls;
-}
-
 // `image`'s pixels blue, green, red, alpha: the order an X window keeps its pixels in. The rows
 // stay top first, as the window's own: GL counts rows from the bottom, so the copy is asked for
 // upside down and the renderer, counting both from the top, copies the rows as they lie.
@@ -93,20 +62,7 @@ unsigned PixelCopy::readerFor(const sf::Texture& texture, const sf::Texture& pix
     const auto found = readers.find(key);
     if (found != readers.end())
         return found->second;
-    const FramebufferCalls& gl = framebufferCalls();
-    GLint before = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &before);
-    GLuint reader = 0;
-    gl.generate(1, &reader);
-    gl.bind(GL_READ_FRAMEBUFFER, reader);
-    gl.attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pixels.getNativeHandle(),
-              0);
-    if (gl.status(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        gl.bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(before));
-        gl.remove(1, &reader);
-        reader = 0;
-    }
-    gl.bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(before));
+    const unsigned reader = framebufferFor(pixels.getNativeHandle());
     readers[key] = reader;
     return reader;
 }
