@@ -430,8 +430,10 @@ TEST(DrawPolicy, DISABLED_KeepsTheRealBackdropsRowsAtEveryPlace) {
         return target.getTexture().copyToImage();
     };
     const auto tile = static_cast<int>(AssetManager::getTexture(pictures::groundTile).getSize().y);
-    strip.setPosition(0.f, static_cast<float>(scene::backdropTop - tile)); // as the game has it
-    frame(true);                                                           // the rows kept here
+    // Where the game has it; its first frame there drawn whole, the rows kept at the second.
+    strip.setPosition(0.f, static_cast<float>(scene::backdropTop - tile));
+    frame(true);
+    frame(true);
     int placesDiffering = 0;
     for (int across = -1; across > -width; --across) {
         strip.setPosition(static_cast<float>(across), strip.getPosition().y);

@@ -173,8 +173,9 @@ bool SteadyRows::makeRoom(Kept& keep, sf::Vector2u size) const {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, rows->getNativeHandle());
+    const std::vector<sf::Uint8> transparent(static_cast<std::size_t>(size.x) * size.y * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.x),
-                 static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+                 static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, transparent.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     keep.rows = std::move(rows);
     return true;
@@ -237,74 +238,68 @@ bool SteadyRows::draw(sf::RenderTarget& target, const sf::Sprite& sprite, const 
         }
     }
 
-    // Drawn whole, then the steady rows kept from what was drawn.
+    // Drawn whole, then the steady rows kept from what was drawn; but not in the first frame of
+    // a setting, which is mostly the first after a resize: there the copy out of the window
+    // came out blank (Mesa under Xvfb), and waited for the renderer's work so far, about 100 ms
+    // of the first frame at 1920 x 1080.
     drawRows(part);
     keep.filled = false;
-    if (keep.setting == setting && keep.runs == runs && keep.failedChecks >= checksBeforeGivingUp)
-        return true; // this renderer does not copy them right here: drawn whole from now on
-    if (!(keep.setting == setting && keep.runs == runs))
+    if (!(keep.setting == setting && keep.runs == runs)) {
+        keep.setting = setting;
+        keep.runs = runs;
         keep.failedChecks = 0;
+        return true;
+    }
+    if (keep.failedChecks >= checksBeforeGivingUp)
+        return true; // this renderer does not copy them right here: drawn whole from now on
     int rows = 0;
     for (const auto& run : runs)
         rows += run.second - run.first;
-    keep.setting = setting;
-    keep.runs = runs;
     if (!makeRoom(keep,
                   sf::Vector2u(static_cast<unsigned>(part.width), static_cast<unsigned>(rows))))
         return true;
     const GLuint framebuffer = framebufferOf(keep);
     if (framebuffer == 0)
         return true;
+    // The target's rows from `first` on, top first, into the copy's from `keptRow` on: GL
+    // counts the target's rows from the bottom, so the copy's side is given upside down.
     gl.bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawing));
     gl.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
     int keptRow = 0;
     for (const auto& [first, end] : runs) {
-        gl.blit(part.left, targetHeight - first, part.left + part.width, targetHeight - end, 0,
-                keptRow, part.width, keptRow + (end - first), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.blit(part.left, targetHeight - end, part.left + part.width, targetHeight - first, 0,
+                keptRow + (end - first), part.width, keptRow, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         keptRow += end - first;
     }
     gl.bind(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
-    // Right after the window is resized, the renderer may not copy from it yet (seen with
-    // Mesa under Xvfb: the rows were left as they were): what is kept is checked against what
-    // was drawn, and tried again the next frame if it differs.
-    keep.filled = keptAsShown(keep, framebuffer, static_cast<GLuint>(drawing), part, targetHeight);
+    // Checked, and tried again the next frame if it is not what steady rows must be.
+    keep.filled = keptAsShown(keep, framebuffer);
     if (!keep.filled)
         ++keep.failedChecks;
     gl.bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
     return true;
 }
 
-bool SteadyRows::keptAsShown(const Kept& keep, unsigned framebuffer, unsigned shown,
-                             const sf::IntRect& part, int targetHeight) const {
-    const FramebufferCalls& gl = framebufferCalls();
+bool SteadyRows::keptAsShown(const Kept& keep, unsigned framebuffer) const {
     const sf::Vector2u size = keep.rows->getSize();
     const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
-    // Filled unlike each other, so that reads that give nothing cannot pass for a match.
-    std::vector<sf::Uint8> kept(rowBytes * size.y, 0x00);
-    std::vector<sf::Uint8> target(rowBytes * size.y, 0xff);
+    std::vector<sf::Uint8> kept(rowBytes * size.y);
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.bind(GL_READ_FRAMEBUFFER, framebuffer);
+    framebufferCalls().bind(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_BGRA,
                  GL_UNSIGNED_BYTE, kept.data());
-    gl.bind(GL_READ_FRAMEBUFFER, shown);
-    std::size_t at = 0;
-    for (const auto& [first, end] : keep.runs) {
-        glReadPixels(part.left, targetHeight - end, static_cast<GLsizei>(size.x), end - first,
-                     GL_BGRA, GL_UNSIGNED_BYTE, target.data() + at);
-        at += rowBytes * static_cast<std::size_t>(end - first);
-    }
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    // The kept copy holds each run's rows from the top; GL read the target's from the bottom.
-    at = 0;
-    for (const auto& [first, end] : keep.runs) {
-        const std::size_t rows = static_cast<std::size_t>(end - first);
-        for (std::size_t row = 0; row < rows; ++row)
-            if (std::memcmp(kept.data() + at + row * rowBytes,
-                            target.data() + at + (rows - 1 - row) * rowBytes, rowBytes) != 0)
+    // Every kept row must be one opaque colour across: the copy was made transparent, so rows
+    // the renderer did not copy into show as such.
+    for (std::size_t row = 0; row < size.y; ++row) {
+        const sf::Uint8* pixels = kept.data() + row * rowBytes;
+        if (pixels[3] != 255)
+            return false;
+        for (std::size_t at = 4; at < rowBytes; at += 4)
+            if (std::memcmp(pixels, pixels + at, 4) != 0)
                 return false;
-        at += rows * rowBytes;
     }
     return true;
 }

@@ -72,10 +72,8 @@ class SteadyRows {
     unsigned framebufferOf(const Kept& keep) const;
     // `keep.rows` made `size`, if it is not; false if it cannot be made.
     bool makeRoom(Kept& keep, sf::Vector2u size) const;
-    // Whether `keep.rows`, read through `framebuffer`, holds the rows of `part` of the target
-    // read through `shown` (of `targetHeight` rows), as the runs place them.
-    bool keptAsShown(const Kept& keep, unsigned framebuffer, unsigned shown,
-                     const sf::IntRect& part, int targetHeight) const;
+    // Whether `keep.rows`, read through `framebuffer`, holds what steady rows must be.
+    bool keptAsShown(const Kept& keep, unsigned framebuffer) const;
     // `box` inside the target and the view's viewport; empty if nothing of it is.
     static sf::IntRect shownPart(const sf::RenderTarget& target, const sf::IntRect& box);
 };
