@@ -2,6 +2,8 @@
 
 #include <SFML/Window/Context.hpp>
 
+#include <algorithm>
+
 namespace {
 template <typename Call> Call lookUp(const char* name) {
     return reinterpret_cast<Call>(sf::Context::getFunction(name));
@@ -41,4 +43,30 @@ GLuint framebufferFor(GLuint texture) {
         return 0;
     }
     return framebuffer;
+}
+
+bool makeInWindowOrder(sf::Texture& texture, sf::Vector2u size, const sf::Uint8* pixels) {
+    if (!texture.create(size.x, size.y))
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.x),
+                 static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return true;
+}
+
+sf::IntRect drawablePart(const sf::RenderTarget& target, const sf::IntRect& box) {
+    const sf::IntRect viewport = target.getViewport(target.getView());
+    const sf::Vector2u size = target.getSize();
+    const int left = std::max({box.left, viewport.left, 0});
+    const int right =
+        std::min({box.left + box.width, viewport.left + viewport.width, static_cast<int>(size.x)});
+    const int top = std::max({box.top, viewport.top, 0});
+    const int bottom =
+        std::min({box.top + box.height, viewport.top + viewport.height, static_cast<int>(size.y)});
+    if (right <= left || bottom <= top)
+        return sf::IntRect();
+    return sf::IntRect(left, top, right - left, bottom - top);
 }

@@ -42,16 +42,8 @@ const sf::Texture* PixelCopy::uploaded(Source& source) const {
     auto pixels = std::make_unique<sf::Texture>();
     std::vector<sf::Uint8> laidOut;
     laidOut.swap(source.laidOut); // tried once, whatever comes of it
-    if (!pixels->create(source.size.x, source.size.y))
+    if (!makeInWindowOrder(*pixels, source.size, laidOut.data()))
         return nullptr;
-    // Bound by GL alone and the binding put back: SFML keeps track of what a target has bound.
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, pixels->getNativeHandle());
-    // An unsized format, so that the renderer keeps the pixels in the order they come in.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(source.size.x),
-                 static_cast<GLsizei>(source.size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, laidOut.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glFlush(); // for the other contexts, as SFML does after an update
     source.pixels = std::move(pixels);
     return source.pixels.get();
@@ -102,14 +94,12 @@ bool PixelCopy::copy(sf::RenderTarget& target, const sf::Sprite& sprite,
     if (!gl.present())
         return false;
 
-    const sf::Vector2u targetSize = target.getSize();
-    const int left = std::max({box.left, x0, viewport.left, 0});
-    const int top = std::max({box.top, y0, viewport.top, 0});
-    const int right = std::min({box.left + box.width, x0 + rect.width,
-                                viewport.left + viewport.width, static_cast<int>(targetSize.x)});
-    const int bottom = std::min({box.top + box.height, y0 + rect.height,
-                                 viewport.top + viewport.height, static_cast<int>(targetSize.y)});
-    if (right <= left || bottom <= top)
+    const sf::IntRect part = drawablePart(target, box);
+    const int left = std::max(part.left, x0);
+    const int top = std::max(part.top, y0);
+    const int right = std::min(part.left + part.width, x0 + rect.width);
+    const int bottom = std::min(part.top + part.height, y0 + rect.height);
+    if (part.width <= 0 || right <= left || bottom <= top)
         return true; // the sprite draws nothing there either
     const sf::Texture* pixels = uploaded(source);
     const GLuint reader = pixels ? readerFor(*texture, *pixels) : 0;
@@ -123,7 +113,7 @@ bool PixelCopy::copy(sf::RenderTarget& target, const sf::Sprite& sprite,
     // which GL counts from the bottom: the target's rectangle is given upside down.
     const int firstRow = rect.top + (top - y0);
     const int rows = bottom - top;
-    const int targetHeight = static_cast<int>(targetSize.y);
+    const int targetHeight = static_cast<int>(target.getSize().y);
     // A repeated picture in runs that each lie within one repeat of it.
     for (int x = left; x < right;) {
         const int column = wrapped(rect.left + (x - x0), width);

@@ -88,7 +88,7 @@ std::vector<std::pair<int, int>> SteadyRows::steadyRuns(const sf::RenderTarget& 
     if (perX * scale.x < 1.01 || perY * scale.y < 1.01)
         return runs;
 
-    const sf::IntRect part = shownPart(target, box);
+    const sf::IntRect part = drawablePart(target, box);
     if (part.width <= 0 || part.height <= 0)
         return runs;
     const int left = part.left, right = part.left + part.width;
@@ -167,32 +167,12 @@ bool SteadyRows::makeRoom(Kept& keep, sf::Vector2u size) const {
     keep.rows.reset();
     keep.number = nextCopyNumber();
     auto rows = std::make_unique<sf::Texture>();
-    if (!rows->create(size.x, size.y))
-        return false;
-    // Blue first, as the window keeps its pixels, so that the renderer copies them as they are.
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, rows->getNativeHandle());
+    // Transparent, so that rows the renderer did not copy into fail the check.
     const std::vector<sf::Uint8> transparent(static_cast<std::size_t>(size.x) * size.y * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.x),
-                 static_cast<GLsizei>(size.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, transparent.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (!makeInWindowOrder(*rows, size, transparent.data()))
+        return false;
     keep.rows = std::move(rows);
     return true;
-}
-
-sf::IntRect SteadyRows::shownPart(const sf::RenderTarget& target, const sf::IntRect& box) {
-    const sf::IntRect viewport = target.getViewport(target.getView());
-    const sf::Vector2u size = target.getSize();
-    const int left = std::max({box.left, viewport.left, 0});
-    const int right =
-        std::min({box.left + box.width, viewport.left + viewport.width, static_cast<int>(size.x)});
-    const int top = std::max({box.top, viewport.top, 0});
-    const int bottom =
-        std::min({box.top + box.height, viewport.top + viewport.height, static_cast<int>(size.y)});
-    if (right <= left || bottom <= top)
-        return sf::IntRect();
-    return sf::IntRect(left, top, right - left, bottom - top);
 }
 
 bool SteadyRows::draw(sf::RenderTarget& target, const sf::Sprite& sprite, const sf::IntRect& box,
@@ -203,7 +183,7 @@ bool SteadyRows::draw(sf::RenderTarget& target, const sf::Sprite& sprite, const 
     const std::vector<std::pair<int, int>> runs = steadyRuns(target, sprite, box);
     if (runs.empty())
         return false;
-    const sf::IntRect part = shownPart(target, box);
+    const sf::IntRect part = drawablePart(target, box);
     Kept& keep = kept[sprite.getTexture()];
     const Setting setting = settingOf(target, sprite, part);
     const int targetHeight = static_cast<int>(target.getSize().y);

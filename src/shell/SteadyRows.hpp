@@ -74,8 +74,6 @@ class SteadyRows {
     bool makeRoom(Kept& keep, sf::Vector2u size) const;
     // Whether `keep.rows`, read through `framebuffer`, holds what steady rows must be.
     bool keptAsShown(const Kept& keep, unsigned framebuffer) const;
-    // `box` inside the target and the view's viewport; empty if nothing of it is.
-    static sf::IntRect shownPart(const sf::RenderTarget& target, const sf::IntRect& box);
 };
 
 // Whether every pixel of each of `image`'s rows has the same colour as the row's first.
