@@ -1,6 +1,8 @@
 #include "AudioDevice.hpp"
 #include "Display.hpp"
 #include "Game.hpp"
+#include "GameFolder.hpp"
+#include "RefusalDialog.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
@@ -11,6 +13,7 @@ namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
 int stopWith(const std::string& message) {
     std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
+    showRefusal(message);
     return 1;
 }
 } // namespace
@@ -18,6 +21,7 @@ int stopWith(const std::string& message) {
 int main() {
     // Before anything opens a file: a closed stderr would be taken by it.
     reopenClosedStandardStreams();
+    enterGameFolder();
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.

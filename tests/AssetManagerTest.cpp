@@ -173,7 +173,8 @@ TEST_F(AssetManagerTest, KeysAreExactAndAMissingKeySaysWhereItLooked) {
 }
 
 TEST_F(AssetManagerTest, ANamedPipeGetsAnEntryButIsNeverOpened) {
-    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    if (!makeFifo(dir / "pipe.png"))
+        GTEST_SKIP() << "needs a FIFO";
     fs::create_symlink(dir / "nowhere.png", dir / "dangling.png");
     writePicture(dir / "monster.png", 2, 2);
     AssetManager::addTextures(dir.path()); // would block for ever if it opened the pipe

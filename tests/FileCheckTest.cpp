@@ -26,7 +26,10 @@ TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
     fs::create_symlink(dir / "six_gigabytes", dir / "link_to_six_gigabytes.png");
     fs::create_symlink(dir / "small.png", dir / "link_to_small.png");
     fs::create_directory(dir / "folder.png");
-    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const bool pipe = makeFifo(dir / "pipe.png");
+#ifndef _WIN32
+    ASSERT_TRUE(pipe);
+#endif
     const struct {
         const char* file;
         bool openable;
@@ -42,6 +45,8 @@ TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
         {"pipe.png", false, false}, // opening it would block for ever
     };
     for (const auto& c : cases) {
+        if (!pipe && std::string(c.file) == "pipe.png")
+            continue;
         SCOPED_TRACE(c.file);
         EXPECT_EQ(fileOpenable((dir / c.file).string()), c.openable);
         EXPECT_EQ(resourceFileOpenable((dir / c.file).string()), c.resource);

@@ -6,6 +6,8 @@
 #include "SceneScale.hpp"
 
 #include <SFML/OpenGL.hpp>
+// GL_CLAMP_TO_EDGE: Windows' own gl.h stops at OpenGL 1.1.
+#include <GL/glext.h>
 #include <SFML/Window/Context.hpp>
 
 #include <algorithm>

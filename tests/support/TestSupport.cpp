@@ -10,8 +10,11 @@
 #include <SFML/Window/Context.hpp>
 
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -52,7 +55,16 @@ void writePicture(const fs::path& file, unsigned width, unsigned height, sf::Col
 
 void writeText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
+    std::ofstream(file, std::ios::binary) << text; // as written on Windows too, without a CR
+}
+
+bool makeFifo(const fs::path& file) {
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] " << file.filename().string() << ": Windows has no FIFOs\n";
+    return false;
+#else
+    return ::mkfifo(file.c_str(), 0600) == 0;
+#endif
 }
 
 void addPicture(const std::string& key, unsigned width, unsigned height, sf::Color color) {
