@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -98,9 +99,9 @@ std::string startupMessage(const std::function<void(const fs::path& res)>& spoil
         return "";
     } catch (const StartupError& error) {
         std::string message = error.what();
-        const std::size_t at = message.find(dir.path().string());
+        const std::size_t at = message.find(dir.path().generic_string());
         if (at != std::string::npos)
-            message.replace(at, dir.path().string().size(), "<dir>");
+            message.replace(at, dir.path().generic_string().size(), "<dir>");
         return message;
     }
 }
@@ -181,6 +182,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
         {"res/ itself", [](const fs::path& res) { fs::remove_all(res); },
          "there is no res/ folder in <dir>: the game reads its pictures and font from res/ in "
          "the folder it is started from; start it from its own folder"},
+#ifndef _WIN32 // MinGW's library makes no symbolic links
         // A link to itself cannot be read, even by root.
         {"a sounds folder that cannot be read, as a missing one: sounds are only cues",
          [](const fs::path& res) {
@@ -194,7 +196,11 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::create_symlink("textures", res / "textures");
          },
          "cannot read res/textures: Too many levels of symbolic links"},
+#endif
     };
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] the folders that cannot be read: no symbolic links on Windows\n";
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(startupMessage(c.spoil), c.message);
@@ -208,8 +214,8 @@ TEST(LoadResources, TheNeededPicturesAreAllTheWorldEverLooksUp) {
     for (const std::string& key : neededPictureKeys())
         writePicture(dir / "res/textures" / (key + ".png"), 8, 8);
     fs::create_directories(dir / "res/fonts");
-    fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                       dir / "res/fonts/quicksand.ttf");
+    linkOrCopy("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+               dir / "res/fonts/quicksand.ttf");
     WorkingDirectory inside(dir.path());
     Game game;
     KeyState keys;

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -31,9 +32,32 @@ TempDir::TempDir() {
     throw std::runtime_error("cannot make a temporary folder");
 }
 
+namespace {
+// MinGW's remove_all never returns from a folder that holds a file still open, as Windows keeps
+// a font the process-wide catalogue holds: there, what can go goes, and the rest stays behind
+// in the temporary folder (tools/windows/run-tests.sh clears it).
+void removeWhatCanGo(const fs::path& dir) {
+    std::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator entry(dir, error), end; !error && entry != end;
+         entry.increment(error))
+        entries.push_back(entry->path());
+    for (const fs::path& entry : entries) {
+        if (fs::is_directory(fs::symlink_status(entry, error)))
+            removeWhatCanGo(entry);
+        fs::remove(entry, error);
+    }
+    fs::remove(dir, error);
+}
+} // namespace
+
 TempDir::~TempDir() {
+#ifdef _WIN32
+    removeWhatCanGo(dir);
+#else
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+#endif
 }
 
 WorkingDirectory::WorkingDirectory(const fs::path& dir) : previous(fs::current_path()) {
@@ -64,6 +88,26 @@ bool makeFifo(const fs::path& file) {
     return false;
 #else
     return ::mkfifo(file.c_str(), 0600) == 0;
+#endif
+}
+
+bool makeSymlink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] " << link.filename().string()
+              << ": no symbolic links on Windows\n";
+    (void)target;
+    return false;
+#else
+    fs::create_symlink(target, link);
+    return true;
+#endif
+}
+
+void linkOrCopy(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+    fs::copy_file(target, link);
+#else
+    fs::create_symlink(target, link);
 #endif
 }
 
@@ -98,8 +142,8 @@ void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
     write(pictures::monster, sizes.monster, colours::monster);
     write(pictures::finish, sizes.finish, colours::finish);
     fs::create_directories(dir / resources::fontsFolder);
-    fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                       dir / resources::fontsFolder / (std::string(statusFontKey) + ".ttf"));
+    linkOrCopy("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+               dir / resources::fontsFolder / (std::string(statusFontKey) + ".ttf"));
 }
 
 fs::path projectRoot() {

@@ -62,6 +62,10 @@ void writeText(const std::filesystem::path& file, const std::string& text);
 // A FIFO at `file`, or false if none could be made. Windows has none: there it makes nothing and
 // says that the cases on it are skipped.
 bool makeFifo(const std::filesystem::path& file);
+// The same for a symbolic link `link` to `target`: MinGW's library makes none.
+bool makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
+// A link to `target`, or a copy of it where links cannot be made (Windows).
+void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path& link);
 
 // Loads a plain picture of that size into the catalogue under `key`.
 void addPicture(const std::string& key, unsigned width, unsigned height,
