@@ -68,18 +68,17 @@ add_source_entries() {
     "${sudo[@]}" apt-get update -qq
 }
 
-# The libraries, built once: into a folder of their own, renamed into place when whole, under a
-# lock so that two runs side by side build them once.
+# The libraries, built once, in place (their pkg-config files name the folder), marked done when
+# whole, under a lock so that two runs side by side build them once.
 if [[ ! -f "$deps/done" ]]; then
     exec 9>"$cache/windows.lock"
     flock 9
     if [[ ! -f "$deps/done" ]]; then
         add_source_entries
         started=$SECONDS
-        rm -rf "$deps.part" "$cache/windows-work"
-        bash "$root/tools/windows/deps.sh" "$deps.part" "$cache/sources" "$cache/windows-work"
-        touch "$deps.part/done"
-        mv "$deps.part" "$deps"
+        rm -rf "$deps" "$cache/windows-work"
+        bash "$root/tools/windows/deps.sh" "$deps" "$cache/sources" "$cache/windows-work"
+        touch "$deps/done"
         rm -rf "$cache/windows-work"
         echo "windows: libraries built in $((SECONDS - started)) s into $deps"
     fi
@@ -92,12 +91,16 @@ export PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH=""
 mkdir -p "$root/res/fonts"
 ln -sfn /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$root/res/fonts/quicksand.ttf"
 
-# The game; its build folder points at the libraries it was built with.
+# The game; its build folder points at the libraries it was built with, and is configured afresh
+# when they change (CMake's cache holds their paths).
 mkdir -p "$build"
-ln -sfn "$deps" "$build/libraries"
+if [[ "$(readlink "$build/libraries" 2>/dev/null)" != "$deps" ]]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" "$build/libraries"
+fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/windows/wine.sh" >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine || echo wine)" >/dev/null
+ln -sfn "$deps" "$build/libraries"
 cmake --build "$build" --parallel "$(nproc)"
 
 # The zip: the exe and the DLLs it needs, stripped; res/ with the font itself (Windows has no
@@ -128,5 +131,5 @@ rm -f "$build/$name.zip"
 echo "windows: $build/$name.zip"
 
 if [[ "$testing" == ON ]]; then
-    bash "$root/tools/windows/run-tests.sh" "$build" "$build/$name.zip"
+    bash "$root/tools/windows/run-tests.sh" "$build" "$build/$name.zip" "$cache"
 fi

@@ -49,7 +49,9 @@ unpack() {
     done
     local version="${package#*=}"
     rm -rf "${work:?}/$1"
-    dpkg-source -x "$sources/$1_${version#*:}.dsc" "$work/$1" >/dev/null
+    # apt-get source checked the files against the archive's signed index; the maintainers' own
+    # signatures would need debian-keyring, 60 MB, for nothing more.
+    dpkg-source --no-check -x "$sources/$1_${version#*:}.dsc" "$work/$1" >/dev/null
 }
 
 # licence NAME FILE...: the licence files of a library that goes into the game, from its source.
@@ -121,7 +123,8 @@ unpack flac
 cmake_build flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF -DBUILD_CXXLIBS=OFF \
     -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF
 licence flac COPYING.Xiph
-# Opus's release tarball ships an incomplete CMake build; its configure is whole.
+# Opus's release tarball ships an incomplete CMake build; its configure is whole. It fortifies
+# its calls whatever it is told, so what links it needs libssp (-fstack-protector-strong).
 unpack opus
 configure_build opus --disable-doc --disable-extra-programs --disable-stack-protector
 licence opus COPYING
@@ -130,7 +133,8 @@ licence opus COPYING
 unpack libsndfile
 cmake_build libsndfile -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
     -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
-    -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON -DCMAKE_SHARED_LINKER_FLAGS="-static"
+    -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON -DCMAKE_C_FLAGS="-DFLAC__NO_DLL" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static -fstack-protector-strong"
 licence libsndfile COPYING
 unpack freetype
 cmake_build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
