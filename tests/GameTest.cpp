@@ -537,8 +537,16 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
     game->handleEvent(keyPressed(sf::Keyboard::Enter)); // Enter alone: nothing
     frame(ms(0.f));
     EXPECT_FALSE(game->fullScreen());
+    // The X server resizes the window in its own time: frames run until it reports the size.
+    const auto framesUntilSized = [&](sf::Vector2u size) {
+        for (int i = 0; i < 200 && game->getWindow().getSize() != size; ++i) {
+            frame(ms(12.f));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     game->handleEvent(keyPressed(sf::Keyboard::F11));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(desktop.width, desktop.height));
     EXPECT_TRUE(game->fullScreen());
     EXPECT_TRUE(game->getWindow().isOpen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
@@ -550,6 +558,7 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
 
     game->handleEvent(keyPressed(sf::Keyboard::Enter, true));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(800, 800));
     EXPECT_FALSE(game->fullScreen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
     EXPECT_EQ(game->getWindow().getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));

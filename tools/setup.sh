@@ -12,7 +12,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 # What building and playing the game needs.
 packages=(
     g++ make cmake pkg-config
-    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
+    libsfml-dev libx11-dev libxrandr-dev libopenal-dev zlib1g-dev libstb-dev
     libfreetype-dev libjpeg-dev libflac-dev
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
