@@ -412,6 +412,23 @@ TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
     EXPECT_EQ(statusTime(*game), "Time: 4");
 }
 
+// The process stopped (Ctrl+Z, a laptop's lid): the frame after comes seconds after the one
+// before. It pauses as a focus loss does, and the stop is left out of the time played.
+TEST_F(GameTest, AFrameOverASecondAfterTheOneBeforeIsAPauseWithTheGapLeftOut) {
+    const KeyState right = keys(true, false, false, false);
+    frame(ms(12.f), right, sf::seconds(2.5f));
+    game->frameGap(sf::milliseconds(1000), sf::seconds(2.5f)); // a slow frame, still play
+    EXPECT_FALSE(game->paused());
+    frame(ms(12.f), right, sf::seconds(2.6f));
+    game->frameGap(sf::seconds(3.f), sf::seconds(2.6f));
+    EXPECT_TRUE(game->paused());
+    EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(5.6f)));
+    EXPECT_EQ(game->getPause().played(sf::seconds(5.6f)), sf::seconds(2.6f));
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(6.1f)));
+    EXPECT_EQ(statusTime(*game), "Time: 3"); // 3.1 s played, not 6.1
+}
+
 TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
     frame(ms(12.f));
     const sf::Image playing = renderFrame(*game);

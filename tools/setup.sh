@@ -21,6 +21,7 @@ packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
+    openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
     dpkg-dev file desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make

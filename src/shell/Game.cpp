@@ -55,16 +55,14 @@ void Game::openWindow() {
     const Desktop desktop = readDesktop();
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
     WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(sceneSize));
-    const auto side = static_cast<unsigned>(place.inside.width);
-    syncRefused = openGameWindow(window, sf::VideoMode(side, side, 32), sf::Style::Default);
-    window.setPosition(place.frameCorner);
+    const auto made = static_cast<unsigned>(sideToMake(desktop, place.inside.width));
+    syncRefused = openGameWindow(window, sf::VideoMode(made, made, 32), sf::Style::Default);
     const FrameExtents frame = frameExtents(window.getSystemHandle());
-    if (frame.left || frame.right || frame.top || frame.bottom) {
+    if (frame.left || frame.right || frame.top || frame.bottom)
         place = placeWindow(usable, frame, static_cast<int>(sceneSize));
-        const auto framed = static_cast<unsigned>(place.inside.width);
-        window.setSize(sf::Vector2u(framed, framed));
-        window.setPosition(place.frameCorner);
-    }
+    const auto side = static_cast<unsigned>(place.inside.width);
+    window.setSize(sf::Vector2u(side, side));
+    window.setPosition(place.frameCorner);
     fitScene(window.getSize());
     focused = window.hasFocus();
     notFocusedYet = !focused;

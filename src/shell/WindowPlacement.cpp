@@ -47,6 +47,16 @@ ScreenRect usableArea(const Desktop& desktop, std::size_t monitor) {
     return area(usable) > 0 ? usable : whole;
 }
 
+int sideToMake(const Desktop& desktop, int side) {
+    int width = 0, height = 0;
+    for (const ScreenRect& monitor : desktop.monitors) {
+        width = std::max(width, monitor.x + monitor.width);
+        height = std::max(height, monitor.y + monitor.height);
+    }
+    constexpr int onScreen = 100; // rows of it on the screen, enough to be seen by the server
+    return std::max(side, width - 2 * height + 2 * onScreen);
+}
+
 WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int side) {
     const int across = frame.left + frame.right;
     const int down = frame.top + frame.bottom;
