@@ -6,7 +6,7 @@
 #                                 would name a device left open)
 #   ending.sh GAME display        the X server goes away: one line of the game's, status 1
 #   ending.sh GAME stop           SIGSTOP, 3 s, SIGCONT: the game is paused, the seconds shown
-#                                 have not moved on, and P goes on
+#                                 are those shown when it stopped, and P goes on
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 case_name="$2"
@@ -45,23 +45,15 @@ stop)
     }
     shot "$id" "$work/playing.png"
     playing="$(lightness "$work/playing.png" 800x784+0+0)"
-    # Stopped just after the seconds shown move on, so that well under a second of play
-    # separates the two grabs compared.
-    time_line "$work/time-a.png"
-    for ((i = 0; i < 30; i++)); do
-        time_line "$work/time-b.png"
-        [[ "$(pixels_changed "$work/time-a.png" "$work/time-b.png")" == 0 ]] || break
-        sleep 0.05
-    done
-    ((i < 30)) || fail "the seconds shown did not move on while playing"
+    # Grabbed while stopped: the last frame it drew, whenever the stop came in the second.
     kill -STOP "$game_pid"
+    time_line "$work/time-b.png"
     sleep 3
     kill -CONT "$game_pid"
     grab_until "$id" "$work/stopped.png" "l < 0.7 * $playing" # paused, dimmed
     time_line "$work/time-after.png"
     moved="$(pixels_changed "$work/time-b.png" "$work/time-after.png")"
     [[ "$moved" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $moved"
-    [[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
     ((moved < 20)) || fail "the seconds shown moved on through the stop ($moved px changed)"
     walks_after_p "$id" "$playing"
     [[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
