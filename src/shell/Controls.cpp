@@ -2,13 +2,22 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+namespace {
+constexpr sf::Keyboard::Key walkRightKey = sf::Keyboard::Right, walkLeftKey = sf::Keyboard::Left,
+                            jumpKey = sf::Keyboard::Z, blowKey = sf::Keyboard::X;
+} // namespace
+
 KeyState readKeyboard() {
     KeyState keys;
-    keys.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Right);
-    keys.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Left);
-    keys.jump = sf::Keyboard::isKeyPressed(sf::Keyboard::Z);
-    keys.attack = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
+    keys.right = sf::Keyboard::isKeyPressed(walkRightKey);
+    keys.left = sf::Keyboard::isKeyPressed(walkLeftKey);
+    keys.jump = sf::Keyboard::isKeyPressed(jumpKey);
+    keys.attack = sf::Keyboard::isKeyPressed(blowKey);
     return keys;
+}
+
+bool keyPlays(sf::Keyboard::Key key) {
+    return key == walkRightKey || key == walkLeftKey || key == jumpKey || key == blowKey;
 }
 
 bool anyHeld(const KeyState& keys) {

@@ -10,6 +10,10 @@ bool padAxisWalks(sf::Joystick::Axis axis, float position) {
     return (axis == sf::Joystick::X || axis == sf::Joystick::PovX) && beyondDeadZone(position);
 }
 
+bool padButtonPlays(unsigned button) {
+    return button == padButton::south || button == padButton::east || button == padButton::west;
+}
+
 KeyState padKeys(const std::vector<PadReading>& pads) {
     KeyState keys;
     for (const PadReading& pad : pads) {

@@ -27,6 +27,9 @@ constexpr unsigned west = 2;  // a blow
 constexpr unsigned start = 7; // pause
 } // namespace padButton
 
+// Whether the button is a control of play (jump, a blow), not the shell's own.
+bool padButtonPlays(unsigned button);
+
 // What the pads hold, as the controls' key state: any pad pressing counts.
 KeyState padKeys(const std::vector<PadReading>& pads);
 // Either device pressing counts.
