@@ -28,6 +28,8 @@ int main() {
         Game game(sound);
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
+        if (!game.getMusicTrouble().empty())
+            std::cerr << "trudgemoor: " << shownOnTerminal(game.getMusicTrouble()) << '\n';
         game.run();
     } catch (const std::bad_alloc&) {
         return stopWith("out of memory; close other programs or raise the memory limit");
