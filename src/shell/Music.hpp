@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-// The game's track: res/audio/music/level1.wav, or where that is missing the first of
-// level1.ogg, .flac, .opus and .mp3 there is; none when there is none of them.
+// The game's track: res/audio/music/level1.wav, or where that is missing the first there is of
+// level1.ogg, .flac, .opus, .mp3 and .aiff; none when there is none of them.
 std::optional<std::string> musicTrackFound();
 
 // Opens the game's track and plays it in a loop. Returns what to tell the player: "" when it
