@@ -248,7 +248,7 @@ void Game::draw(sf::RenderTarget& target) const {
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
-    drawPolicy.draw(target, world->background.getSprite());
+    drawPolicy.drawStrip(target, world->background.getSprite());
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
