@@ -3,6 +3,7 @@
 #include "AssetManager.hpp"
 #include "ResourceNames.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -12,12 +13,12 @@ void DrawPolicy::learnPictures() {
 }
 
 void DrawPolicy::learn(const sf::Texture& texture) {
-    opaquePictures[&texture] = opaqueThroughout(texture.copyToImage());
+    opaqueFrom[&texture] = opaqueRowsFrom(texture.copyToImage());
 }
 
 bool DrawPolicy::opaque(const sf::Texture& texture) const {
-    const auto found = opaquePictures.find(&texture);
-    return found != opaquePictures.end() && found->second;
+    const auto found = opaqueFrom.find(&texture);
+    return found != opaqueFrom.end() && found->second == 0 && texture.getSize().y > 0;
 }
 
 void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const {
@@ -35,11 +36,37 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
 }
 
 void DrawPolicy::drawStrip(sf::RenderTarget& target, const sf::Sprite& strip) const {
-    const sf::Texture* texture = strip.getTexture();
-    if (shortcuts && texture && opaque(*texture) && scalable(target, strip))
-        strips[texture].draw(target, strip);
-    else
-        draw(target, onWholePixel(target, strip));
+    const sf::Sprite placed = onWholePixel(target, strip);
+    const sf::Texture* texture = placed.getTexture();
+    const auto found = texture ? opaqueFrom.find(texture) : opaqueFrom.end();
+    const sf::IntRect rect = placed.getTextureRect();
+    if (!shortcuts || found == opaqueFrom.end() || !scalable(target, placed) || rect.top < 0 ||
+        rect.top + rect.height > static_cast<int>(texture->getSize().y)) {
+        draw(target, placed);
+        return;
+    }
+    // A filtered sample reads the picture's rows round it, and from a mipmap of a reduced
+    // picture each of its rows stands for more of them.
+    const sf::View& view = target.getView();
+    const float rowsPerPixel = std::abs(view.getSize().y) /
+                               static_cast<float>(target.getViewport(view).height) /
+                               placed.getScale().y;
+    const int reach = static_cast<int>(std::ceil(2.f * std::max(1.f, rowsPerPixel))) + 1;
+    const int first = found->second == 0 ? 0 : found->second - rect.top + reach;
+    ScaledStrip& scaled = strips[texture];
+    if (first >= rect.height || !scaled.ready(target, placed, first)) {
+        draw(target, placed);
+        return;
+    }
+    if (first > 0) {
+        // The rows above drawn as they are, and a few more, so that no row between is left
+        // out: the copy covers them again.
+        sf::Sprite above = placed;
+        above.setTextureRect(
+            sf::IntRect(rect.left, rect.top, rect.width, std::min(rect.height, first + reach)));
+        draw(target, above);
+    }
+    scaled.draw(target, placed);
 }
 
 bool inView(const sf::FloatRect& bounds, const sf::View& view) {
@@ -54,11 +81,17 @@ bool inView(const sf::FloatRect& bounds, const sf::View& view) {
 }
 
 bool opaqueThroughout(const sf::Image& image) {
+    return image.getSize().x > 0 && image.getSize().y > 0 && opaqueRowsFrom(image) == 0;
+}
+
+int opaqueRowsFrom(const sf::Image& image) {
     const sf::Vector2u size = image.getSize();
-    const std::size_t pixels = static_cast<std::size_t>(size.x) * size.y;
     const sf::Uint8* rgba = image.getPixelsPtr();
-    for (std::size_t at = 0; at < pixels; ++at)
-        if (rgba[4 * at + 3] != 255)
-            return false;
-    return pixels > 0;
+    for (unsigned row = size.y; row > 0; --row) {
+        const sf::Uint8* pixel = rgba + static_cast<std::size_t>(row - 1) * size.x * 4;
+        for (unsigned x = 0; x < size.x; ++x)
+            if (pixel[4 * x + 3] != 255)
+                return static_cast<int>(row);
+    }
+    return 0;
 }

@@ -16,15 +16,16 @@
 // - a sprite wholly outside the view is not drawn: nothing of it would show;
 // - a picture opaque in every pixel is drawn without blending: blended at full alpha it gives
 //   its own colour anyway, and unblended the renderer need not read what lies under it;
-// - an opaque strip is drawn once per window size at the window's scale and copied onto the
-//   window after (ScaledStrip), its corner on the nearest whole window pixel.
+// - a strip's opaque rows are drawn once per window size at the window's scale and copied onto
+//   the window after (ScaledStrip), its corner on the nearest whole window pixel; the rows
+//   above them (the ground's grass) are drawn, blended.
 // Every pixel is the one target.draw gives, the strips' corners on whole pixels.
 class DrawPolicy {
   public:
-    // Reads the pixels of the strips' pictures once the catalogue is filled: the only large ones,
-    // and the only ones that may be opaque throughout.
+    // Reads the pixels of the strips' pictures once the catalogue is filled: the only large
+    // ones, and the only ones opaque throughout or in their lower rows.
     void learnPictures();
-    // Whether `texture` is opaque throughout, read from its pixels.
+    // Which of `texture`'s rows are opaque throughout, read from its pixels.
     void learn(const sf::Texture& texture);
     bool opaque(const sf::Texture& texture) const;
 
@@ -38,7 +39,9 @@ class DrawPolicy {
     void setShortcuts(bool on) { shortcuts = on; }
 
   private:
-    std::map<const sf::Texture*, bool> opaquePictures;
+    // The first row of each picture learnt from which every row down is opaque throughout: 0
+    // for a picture opaque throughout, its height for one whose last row is not.
+    std::map<const sf::Texture*, int> opaqueFrom;
     mutable std::map<const sf::Texture*, ScaledStrip> strips; // made as they are first drawn
     bool shortcuts = true;
 };
@@ -49,3 +52,7 @@ bool inView(const sf::FloatRect& bounds, const sf::View& view);
 
 // Whether every pixel of `image` is opaque; an empty image is not.
 bool opaqueThroughout(const sf::Image& image);
+
+// The first row of `image` from which every row down is opaque throughout; its height if its
+// last row is not.
+int opaqueRowsFrom(const sf::Image& image);

@@ -258,7 +258,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
-    drawPolicy.draw(target, world->ground.getSprite());
+    drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

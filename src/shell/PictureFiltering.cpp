@@ -6,7 +6,6 @@
 #include "SceneScale.hpp"
 #include "StripPixels.hpp"
 
-
 #include <algorithm>
 #include <iterator>
 

@@ -33,6 +33,12 @@ Mapping mappingOf(const sf::RenderTarget& target) {
     return map;
 }
 
+// Whether `edge` (in target pixels) lies on a pixel's centre, or too near one to tell.
+bool onCentre(double edge) {
+    const double fraction = edge - std::floor(edge);
+    return std::abs(fraction - 0.5) < 1e-3;
+}
+
 int nearest(double pixel) {
     return static_cast<int>(std::floor(pixel + 0.5));
 }
@@ -42,9 +48,9 @@ bool ScaledStrip::Setting::operator==(const Setting& other) const {
     return texture == other.texture && name == other.name && smooth == other.smooth &&
            repeated == other.repeated && rect == other.rect && scale == other.scale &&
            origin == other.origin && y == other.y && rotation == other.rotation &&
-           colour == other.colour && viewCentre == other.viewCentre &&
-           viewSize == other.viewSize && viewRotation == other.viewRotation &&
-           viewport == other.viewport && targetSize == other.targetSize;
+           colour == other.colour && viewCentre == other.viewCentre && viewSize == other.viewSize &&
+           viewRotation == other.viewRotation && viewport == other.viewport &&
+           targetSize == other.targetSize && firstRow == other.firstRow;
 }
 
 bool scalable(const sf::RenderTarget& target, const sf::Sprite& strip) {
@@ -62,15 +68,21 @@ sf::Sprite onWholePixel(const sf::RenderTarget& target, const sf::Sprite& strip)
     const Mapping map = mappingOf(target);
     const sf::Vector2f at = strip.getTransform().transformPoint(0.f, 0.f);
     const sf::Vector2f whole(
-        map.corner.x + static_cast<float>((nearest(map.column(at.x)) - map.viewport.left) / map.perX),
+        map.corner.x +
+            static_cast<float>((nearest(map.column(at.x)) - map.viewport.left) / map.perX),
         map.corner.y + static_cast<float>((nearest(map.row(at.y)) - map.viewport.top) / map.perY));
     sf::Sprite placed = strip;
     placed.move(whole - at);
     return placed;
 }
 
-void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& strip) {
-    const sf::Sprite placed = onWholePixel(target, strip);
+int firstTargetRow(const sf::RenderTarget& target, const sf::Sprite& strip, int row) {
+    const Mapping map = mappingOf(target);
+    const sf::Vector2f at = strip.getTransform().transformPoint(0.f, static_cast<float>(row));
+    return static_cast<int>(std::ceil(map.row(at.y) - 0.5));
+}
+
+bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed, int firstRow) {
     const sf::Texture* texture = placed.getTexture();
     const sf::View& view = target.getView();
     Setting now;
@@ -89,20 +101,25 @@ void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& strip) {
     now.viewRotation = view.getRotation();
     now.viewport = target.getViewport(view);
     now.targetSize = target.getSize();
+    now.firstRow = firstRow;
     if (!(now == made)) {
         made = now;
-        makePicture(target, placed);
+        makePicture(target, placed, firstRow);
     }
-    if (!picture)
-        return; // nothing of it shows
+    return picture != nullptr;
+}
 
+void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& placed) const {
+    if (!picture)
+        return;
+    const sf::View& view = target.getView();
     const Mapping map = mappingOf(target);
     const int left = nearest(map.column(placed.getTransform().transformPoint(0.f, 0.f).x));
     const int width = static_cast<int>(picture->getSize().x);
     const int first = std::max(0, map.left - left);
     const int end = std::min(width, map.right - left);
     if (end <= first)
-        return;
+        return; // nothing of it shows
     const sf::IntRect from(first, 0, end - first, static_cast<int>(picture->getSize().y));
     if (target.setActive(true) &&
         copyPixels(picture->getTexture(), from, {left + first, pictureTop}, target.getSize().y))
@@ -118,7 +135,8 @@ void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& strip) {
     target.setView(before);
 }
 
-void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& placed) {
+void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& placed,
+                              int firstRow) {
     picture.reset();
     if (!scalable(target, placed))
         return;
@@ -128,30 +146,44 @@ void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& 
     const sf::Vector2f at = toScene.transformPoint(0.f, 0.f);
     const sf::Vector2f far =
         toScene.transformPoint(static_cast<float>(rect.width), static_cast<float>(rect.height));
+    // A pixel is the strip's where its centre lies inside it. Where an edge falls on a centre,
+    // the renderer's rounding decides, and the strip is drawn as it is.
+    const double right = map.column(far.x), below = map.row(far.y);
+    if (onCentre(right) || onCentre(below))
+        return;
     const int left = nearest(map.column(at.x));
-    const int width = static_cast<int>(std::ceil(map.column(far.x) - 1e-3)) - left;
-    const int top = std::max(nearest(map.row(at.y)), map.top);
-    const int bottom = std::min(static_cast<int>(std::ceil(map.row(far.y) - 1e-3)), map.bottom);
+    const int width = static_cast<int>(std::ceil(right - 0.5)) - left;
+    const int top = std::max(firstTargetRow(target, placed, firstRow), map.top);
+    const int bottom = std::min(static_cast<int>(std::ceil(below - 0.5)), map.bottom);
     if (width <= 0 || bottom <= top)
         return;
-    auto made = std::make_unique<sf::RenderTexture>();
-    if (!made->create(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top)) ||
-        !made->setActive(true))
+    const sf::Vector2u size(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top));
+    // Drawn as the target draws it: the target's view, moved so that the picture's first column
+    // is the strip's and its first row the first the target shows of it.
+    sf::RenderTexture drawn;
+    if (!drawn.create(size.x, size.y))
         return;
-    layOutAsWindow(made->getTexture());
-    // The target's view, moved so that the picture's first column is the strip's and its first
-    // row the first the target shows of it.
-    sf::View shown(sf::FloatRect(
+    drawn.setView(sf::View(sf::FloatRect(
         map.corner.x + static_cast<float>((left - map.viewport.left) / map.perX),
         map.corner.y + static_cast<float>((top - map.viewport.top) / map.perY),
-        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY)));
-    // Upside down for GL, which counts rows from the bottom: the first row shown is then the
-    // first in memory, as in the window's, and the copy is a copy of memory.
-    shown.setSize(shown.getSize().x, -shown.getSize().y);
-    made->setView(shown);
-    made->clear(sf::Color::Transparent);
-    made->draw(placed, sf::BlendNone);
-    made->display();
-    picture = std::move(made);
+        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY))));
+    drawn.clear(sf::Color::Transparent);
+    drawn.draw(placed, sf::BlendNone);
+    drawn.display();
+    // Then turned upside down for GL, which counts rows from the bottom: the first row shown is
+    // the first in memory, as in the window's, and the copy is a copy of memory. At its own size
+    // on whole pixels each pixel is carried over as it is.
+    auto kept = std::make_unique<sf::RenderTexture>();
+    if (!kept->create(size.x, size.y) || !kept->setActive(true))
+        return;
+    layOutAsWindow(kept->getTexture());
+    sf::View turned(
+        sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
+    turned.setSize(static_cast<float>(size.x), -static_cast<float>(size.y));
+    kept->setView(turned);
+    kept->clear(sf::Color::Transparent);
+    kept->draw(sf::Sprite(drawn.getTexture()), sf::BlendNone);
+    kept->display();
+    picture = std::move(kept);
     pictureTop = top;
 }
