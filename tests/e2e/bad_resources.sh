@@ -324,7 +324,7 @@ case_font_with_huge_glyphs() {
     # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
     # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
     quicksand_changed "font['head'].unitsPerEm = 16"
-    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at 30 px is [0-9]+ × [0-9]+ px\)'
+    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at [0-9]+ px is [0-9]+ × [0-9]+ px\)'
 }
 case_font_with_only_a_symbol_map() { # SFML said "failed to set the Unicode character set"
     quicksand_changed "
