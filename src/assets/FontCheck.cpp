@@ -46,7 +46,7 @@ std::vector<char32_t> charactersDrawn() {
 // The character as the message shows it, in UTF-8.
 std::string utf8(char32_t character) {
     if (character < 0x80)
-        return utf8(character);
+        return std::string(1, char(character));
     if (character < 0x800)
         return {char(0xc0 | (character >> 6)), char(0x80 | (character & 0x3f))};
     return {char(0xe0 | (character >> 12)), char(0x80 | ((character >> 6) & 0x3f)),
