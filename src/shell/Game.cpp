@@ -170,14 +170,28 @@ void Game::focusLost() {
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {
     hint.dismiss(frameTime);
-    if (key.code == sf::Keyboard::Escape)
+    if (const std::optional<Action> action = actionOf(key))
+        act(*action);
+}
+
+// The game's own actions; the hero's are read as held, each step.
+void Game::act(Action action) {
+    switch (action) {
+    case Action::Quit:
         window.close();
-    else if (key.code == sf::Keyboard::P)
+        break;
+    case Action::Pause:
         pause.toggle(clockReading);
-    else if (key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt))
+        break;
+    case Action::FullScreen:
         screenSwitchAsked = true;
-    else if (key.code == sf::Keyboard::M)
+        break;
+    case Action::Sound:
         mute.toggle();
+        break;
+    default:
+        break;
+    }
 }
 
 // Like the keys, a pad counts only while the window has focus.
@@ -186,8 +200,8 @@ void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
         return;
     pads.used(button.joystickId);
     hint.dismiss(frameTime);
-    if (button.button == padButton::start)
-        pause.toggle(clockReading);
+    if (const std::optional<Action> action = actionOfButton(button.button))
+        act(*action);
 }
 
 void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
