@@ -32,9 +32,13 @@ int main(int argc, char** argv) {
         Game game(sound);
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
+        if (!game.getMusicTrouble().empty())
+            std::cerr << "trudgemoor: " << shownOnTerminal(game.getMusicTrouble()) << '\n';
         game.run();
     } catch (const std::bad_alloc&) {
-        return stopWith("out of memory; close other programs or raise the memory limit");
+        return stopWith(
+            "ran out of memory: no room left to start; close other programs or give the game "
+            "more memory");
     } catch (const std::exception& error) {
         // No display, a picture or the font missing or empty, or a resource folder that cannot
         // be read: the message says which, and what to do.

@@ -28,6 +28,14 @@ KeyState readKeyboard() {
     return keys;
 }
 
+bool keyPlays(sf::Keyboard::Key key) {
+    for (const Control& row : controls())
+        for (const KeyChord& chord : row.keys)
+            if (row.play && chord.key == key)
+                return true;
+    return false;
+}
+
 bool anyHeld(const KeyState& keys) {
     return keys.right || keys.left || keys.jump || keys.attack;
 }

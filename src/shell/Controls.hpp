@@ -3,6 +3,8 @@
 #include "Entity.hpp"
 #include "Player.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 // The four controls the hero answers to, as held at one moment. Every input device is read into
 // this, and only this is applied to the hero.
 struct KeyState {
@@ -17,6 +19,8 @@ enum class Action;
 bool* heldPlace(KeyState& keys, Action action);
 
 KeyState readKeyboard();
+// Whether the key is one of the controls above (walk, jump, blow): play, not the shell's own.
+bool keyPlays(sf::Keyboard::Key key);
 bool anyHeld(const KeyState& keys);
 
 // The commands of one update step, in their order: walk, jump, attack.

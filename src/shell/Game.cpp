@@ -37,7 +37,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
         drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
     });
     PictureFiltering::filterScaledDownPictures();
-    startMusic(music, soundDevice);
+    musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
     gameClock.restart();
@@ -169,7 +169,9 @@ void Game::focusLost() {
 }
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {
-    hint.dismiss(frameTime);
+    // Only play sends the hint away: full screen, sound and pause are what a player tries first.
+    if (keyPlays(key.code))
+        hint.dismiss(frameTime);
     if (const std::optional<Action> action = actionOf(key))
         act(*action);
 }
@@ -199,7 +201,8 @@ void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
     if (!focused)
         return;
     pads.used(button.joystickId);
-    hint.dismiss(frameTime);
+    if (padButtonPlays(button.button))
+        hint.dismiss(frameTime);
     if (const std::optional<Action> action = actionOfButton(button.button))
         act(*action);
 }

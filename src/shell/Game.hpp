@@ -88,6 +88,8 @@ class Game {
     bool muted() const { return mute.muted(); }
     const Pause& getPause() const { return pause; }
     const KeysHint& getKeysHint() const { return hint; }
+    // What to tell the player about the music: "" when it plays or there is none (Music.hpp).
+    const std::string& getMusicTrouble() const { return musicTrouble; }
 
   private:
     struct World {
@@ -119,6 +121,7 @@ class Game {
 
     bool soundDevice;
     sf::Music music;
+    std::string musicTrouble;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;

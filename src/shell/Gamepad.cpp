@@ -10,6 +10,11 @@ bool padAxisWalks(sf::Joystick::Axis axis, float position) {
     return (axis == sf::Joystick::X || axis == sf::Joystick::PovX) && beyondDeadZone(position);
 }
 
+bool padButtonPlays(unsigned button) {
+    const std::optional<Action> action = actionOfButton(button);
+    return action && control(*action).play;
+}
+
 KeyState padKeys(const std::vector<PadReading>& pads) {
     KeyState keys;
     for (const PadReading& pad : pads) {

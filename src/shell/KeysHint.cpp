@@ -13,12 +13,9 @@ sf::String fromUtf8(const std::string& line) {
 } // namespace
 
 float hintLeft(sf::Time played, std::optional<sf::Time> dismissedAt) {
-    sf::Time fadeFrom = sf::milliseconds(hintShownMilliseconds);
-    if (dismissedAt)
-        fadeFrom = std::min(fadeFrom, *dismissedAt);
-    if (played <= fadeFrom)
+    if (!dismissedAt || played <= *dismissedAt)
         return 1.f;
-    const float faded = (played - fadeFrom).asSeconds() * 1000.f / hintFadeMilliseconds;
+    const float faded = (played - *dismissedAt).asSeconds() * 1000.f / hintFadeMilliseconds;
     return std::max(0.f, 1.f - faded);
 }
 

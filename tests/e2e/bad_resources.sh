@@ -91,6 +91,14 @@ stray_after_good() {
 
 outcome="" expected=""
 plays() { outcome=plays; }
+# music_refused TRACK REASON: the game plays without its music and says so in one line, the only
+# one besides the X server's.
+sound_kinds="WAV, Ogg Vorbis, Ogg Opus, FLAC, AIFF and MP3"
+music_line=""
+music_refused() {
+    music_line="trudgemoor: the music $1 cannot be played ($2); playing without it"
+    bad_files=1
+}
 stops() { outcome=stops expected="$1"; }
 
 # regex TEXT: TEXT as an extended regular expression that matches only itself.
@@ -214,12 +222,26 @@ case_stray_font_after_good() {
     stray_after_good "$res/fonts" quicksand woff
     plays
 }
-case_missing_music() {
+case_missing_music() { # no music is no fault: nothing said
     rm "$res/audio/music/level1.wav"
+    bad_files=0
     plays
 }
 case_corrupt_music() {
     echo "this is not a sound" >"$res/audio/music/level1.wav"
+    music_refused res/audio/music/level1.wav "not a kind of sound the game plays; it takes $sound_kinds"
+    plays
+}
+case_music_by_its_next_name() { # no level1.wav: level1.ogg is the track, and that one is damaged
+    rm "$res/audio/music/level1.wav"
+    { printf 'OggS'; head -c 200 /dev/zero; } >"$res/audio/music/level1.ogg"
+    echo "nor this" >"$res/audio/music/level1.mp3" # later in the order: not tried
+    music_refused res/audio/music/level1.ogg "damaged, or coded in a way the game cannot decode"
+    plays
+}
+case_music_claiming_too_many_channels() { # 3 channels: no OpenAL format for them
+    write_wav "$res/audio/music/level1.wav" 6000 6000 3
+    music_refused res/audio/music/level1.wav "3 channels at 8000 Hz, which the game cannot play (it plays 1, 2, 4, 6, 7 or 8 channels at 8 to 192 kHz)"
     plays
 }
 case_truncated_music() {
@@ -581,6 +603,9 @@ fi
 peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
 ((peak < 400 * 1000)) || fail "peak memory $((peak / 1000)) MB"
 said="$said, peak $((peak / 1000)) MB"
+if [[ -n "$music_line" ]] && ! grep -qxF "$music_line" "$work/stderr"; then
+    fail "the line '$music_line' not said"
+fi
 if [[ -n "$bad_files" ]]; then
     # Besides the X server's note that it has no vertical sync.
     notes=$(grep -vc '^Setting vertical sync not supported$' "$work/stderr" || true)
