@@ -37,7 +37,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
         drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
     });
     PictureFiltering::filterScaledDownPictures();
-    startMusic(music, soundDevice);
+    musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
     gameClock.restart();
@@ -169,15 +169,31 @@ void Game::focusLost() {
 }
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {
-    hint.dismiss(frameTime);
-    if (key.code == sf::Keyboard::Escape)
+    // Only play sends the hint away: full screen, sound and pause are what a player tries first.
+    if (keyPlays(key.code))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOf(key))
+        act(*action);
+}
+
+// The game's own actions; the hero's are read as held, each step.
+void Game::act(Action action) {
+    switch (action) {
+    case Action::Quit:
         window.close();
-    else if (key.code == sf::Keyboard::P)
+        break;
+    case Action::Pause:
         pause.toggle(clockReading);
-    else if (key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt))
+        break;
+    case Action::FullScreen:
         screenSwitchAsked = true;
-    else if (key.code == sf::Keyboard::M)
+        break;
+    case Action::Sound:
         mute.toggle();
+        break;
+    default:
+        break;
+    }
 }
 
 // Like the keys, a pad counts only while the window has focus.
@@ -185,9 +201,10 @@ void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
     if (!focused)
         return;
     pads.used(button.joystickId);
-    hint.dismiss(frameTime);
-    if (button.button == padButton::start)
-        pause.toggle(clockReading);
+    if (padButtonPlays(button.button))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOfButton(button.button))
+        act(*action);
 }
 
 void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
