@@ -1,4 +1,5 @@
 #include "AudioDevice.hpp"
+#include "CommandLine.hpp"
 #include "Display.hpp"
 #include "Game.hpp"
 #include "Terminal.hpp"
@@ -11,13 +12,16 @@ namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
 int stopWith(const std::string& message) {
     std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
-    return 1;
+    return exitStatus::cannotStart;
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Before anything opens a file: a closed stderr would be taken by it.
     reopenClosedStandardStreams();
+    // Answered before any window, display or sound is asked for.
+    if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
+        return *answered;
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
@@ -40,5 +44,5 @@ int main() {
         // be read: the message says which, and what to do.
         return stopWith(error.what());
     }
-    return 0;
+    return exitStatus::quit;
 }

@@ -16,12 +16,13 @@ packages=(
     libfreetype-dev libjpeg-dev libflac-dev libsndfile1-dev libwebp-dev libexif-dev
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
+    dpkg-dev file # what packing the game asks for: its libraries' packages, its files' kinds
 )
 # What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
     sox opus-tools lame # the sound files the sound-file cases make

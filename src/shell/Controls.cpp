@@ -1,23 +1,39 @@
 #include "Controls.hpp"
 
+#include "ControlTable.hpp"
+
 #include <SFML/Window/Keyboard.hpp>
 
-namespace {
-constexpr sf::Keyboard::Key walkRightKey = sf::Keyboard::Right, walkLeftKey = sf::Keyboard::Left,
-                            jumpKey = sf::Keyboard::Z, blowKey = sf::Keyboard::X;
-} // namespace
+bool* heldPlace(KeyState& keys, Action action) {
+    switch (action) {
+    case Action::WalkLeft:
+        return &keys.left;
+    case Action::WalkRight:
+        return &keys.right;
+    case Action::Jump:
+        return &keys.jump;
+    case Action::Blow:
+        return &keys.attack;
+    default:
+        return nullptr; // the game's own actions come as presses, never held
+    }
+}
 
 KeyState readKeyboard() {
     KeyState keys;
-    keys.right = sf::Keyboard::isKeyPressed(walkRightKey);
-    keys.left = sf::Keyboard::isKeyPressed(walkLeftKey);
-    keys.jump = sf::Keyboard::isKeyPressed(jumpKey);
-    keys.attack = sf::Keyboard::isKeyPressed(blowKey);
+    for (const Control& row : controls())
+        if (bool* held = heldPlace(keys, row.action))
+            for (const KeyChord& chord : row.keys)
+                *held |= sf::Keyboard::isKeyPressed(chord.key);
     return keys;
 }
 
 bool keyPlays(sf::Keyboard::Key key) {
-    return key == walkRightKey || key == walkLeftKey || key == jumpKey || key == blowKey;
+    for (const Control& row : controls())
+        for (const KeyChord& chord : row.keys)
+            if (row.play && chord.key == key)
+                return true;
+    return false;
 }
 
 bool anyHeld(const KeyState& keys) {

@@ -10,9 +10,13 @@
 struct KeyState {
     bool right = false;
     bool left = false;
-    bool jump = false;   // Z
-    bool attack = false; // X
+    bool jump = false;
+    bool attack = false; // a blow
 };
+
+enum class Action;
+// Where the key state holds a play action (walk, jump, blow); none for the game's own.
+bool* heldPlace(KeyState& keys, Action action);
 
 KeyState readKeyboard();
 // Whether the key is one of the controls above (walk, jump, blow): play, not the shell's own.

@@ -2,6 +2,7 @@
 
 #include "Background.hpp"
 #include "Banner.hpp"
+#include "ControlTable.hpp"
 #include "Controls.hpp"
 #include "DrawPolicy.hpp"
 #include "Effects.hpp"
@@ -111,6 +112,7 @@ class Game {
     KeyState liveKeys() const;
     void focusLost();
     void keyPressed(const sf::Event::KeyEvent& key);
+    void act(Action action);
     void padPressed(const sf::Event::JoystickButtonEvent& button);
     void padMoved(const sf::Event::JoystickMoveEvent& move);
     void switchScreen();

@@ -1,9 +1,10 @@
 #include "KeysHint.hpp"
 
+#include "Lettering.hpp"
+
 #include <algorithm>
 
 namespace {
-constexpr unsigned hintSize = 17;
 constexpr float hintLeftEdge = 10.f; // under the status line's own left edge
 
 sf::String fromUtf8(const std::string& line) {
@@ -20,7 +21,7 @@ float hintLeft(sf::Time played, std::optional<sf::Time> dismissedAt) {
 
 void KeysHint::setFont(const sf::Font& font) {
     text.setFont(font);
-    text.setCharacterSize(hintSize);
+    text.setCharacterSize(lettering::hint);
     text.setPosition(hintLeftEdge, hintTop);
     showPad(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlTable.hpp"
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -26,11 +28,9 @@ class KeysHint {
     std::optional<sf::Time> dismissedAt;
 };
 
-// Quicksand has no arrows, so the arrow keys are named in words.
-const std::string keysLine = u8"Left Right walk \u00b7 Z jump \u00b7 X blow \u00b7 P pause "
-                             u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit";
-const std::string padLine = u8"Stick walk \u00b7 A jump \u00b7 X or B blow \u00b7 Start pause "
-                            u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit";
+// From the table of controls. Quicksand has no arrows, so the arrow keys are named in words.
+inline const std::string keysLine = hintLine(false);
+inline const std::string padLine = hintLine(true);
 
 constexpr int hintFadeMilliseconds = 1000;
 // The top of the line: under the status line's three lines, above the banners.

@@ -2,7 +2,9 @@
 # The real binary against a copy of res/ with one thing spoiled at a time. Every case either
 # plays for a couple of seconds and ends with status 0 on Escape, or stops at once with a clear
 # trudgemoor: message and status 1; never a crash, a sanitizer report or a hang. Its window opens
-# within 3 s and its peak memory, measured by /usr/bin/time, stays under 400 MB.
+# within three times, plus a second, what a start from the game's own files took just before on
+# the same machine (so a busy machine slows both alike), and its peak memory, measured by
+# /usr/bin/time, stays under 400 MB.
 #   bad_resources.sh --list          the case names, one a line
 #   bad_resources.sh GAME CASE       runs one case
 # Each case is one function below, case_NAME: it spoils the copy of res/ and ends by saying its
@@ -350,7 +352,7 @@ case_font_with_huge_glyphs() {
     # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
     # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
     quicksand_changed "font['head'].unitsPerEm = 16"
-    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at 30 px is [0-9]+ × [0-9]+ px\)'
+    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at [0-9]+ px is [0-9]+ × [0-9]+ px\)'
 }
 case_font_with_only_a_symbol_map() { # SFML said "failed to set the Unicode character set"
     quicksand_changed "
@@ -529,6 +531,22 @@ skipped="" # set, with the reason, where a case cannot run in this build
 case_"$name"
 if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
+# A start from the game's own files, in the case's environment, just before the case's own: what
+# its window may take is bounded against this one's.
+good_window_ms=""
+if [[ "$outcome" == plays ]] && ((!no_blame)); then
+    mkdir -p "$work/own-files"
+    ln -s "$PWD/res" "$work/own-files/res"
+    good_started=$(date +%s%N)
+    (cd "$work/own-files" && exec env "${game_env[@]}" "$game") 2>"$work/stderr" &
+    game_pid=$!
+    id="$(wait_window)"
+    good_window_ms=$((($(date +%s%N) - good_started) / 1000000))
+    press_escape "$id"
+    wait_exit 20
+    release_keys
+fi
+
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
 # a small one keeps the peak the game's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
@@ -558,14 +576,19 @@ if [[ "$outcome" == plays ]]; then
     window_ms=$((($(date +%s%N) - started) / 1000000))
     # Short of memory the game may be slow, and its GL driver says so; it must only not blame
     # its files.
-    if ((no_blame)); then bad_files=""; else ((window_ms < 3000)) || fail "the window took $window_ms ms"; fi
+    if ((no_blame)); then
+        bad_files=""
+    else
+        ((window_ms <= 3 * good_window_ms + 1000)) ||
+            fail "the window took $window_ms ms, against $good_window_ms ms from the game's own files"
+    fi
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
     wait_exit 20
     release_keys
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
-    said="played, status 0 on Escape, window after $window_ms ms"
+    said="played, status 0 on Escape, window after $window_ms ms${good_window_ms:+ (own files: $good_window_ms ms)}"
 else
     wait_exit 20
     [[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
