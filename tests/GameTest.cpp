@@ -599,13 +599,11 @@ bool hintShows(const Game& game) {
 }
 } // namespace
 
-TEST_F(GameTest, TheHintGoesByItselfAfterItsSeconds) {
+TEST_F(GameTest, TheHintWaitsForPlay) {
     frame(ms(12.f), {}, sf::seconds(1.f));
     EXPECT_TRUE(hintShows(*game));
-    frame(ms(12.f), {}, sf::seconds(7.9f));
+    frame(ms(12.f), {}, sf::seconds(60.f));
     EXPECT_TRUE(hintShows(*game));
-    frame(ms(12.f), {}, sf::seconds(9.1f));
-    EXPECT_FALSE(hintShows(*game));
 }
 
 TEST_F(GameTest, TheHintGoesAtTheFirstKeyHeld) {
@@ -616,10 +614,34 @@ TEST_F(GameTest, TheHintGoesAtTheFirstKeyHeld) {
     EXPECT_FALSE(hintShows(*game));
 }
 
-TEST_F(GameTest, TheHintGoesAtTheFirstKeyPressed) {
-    frame(ms(12.f), {}, sf::seconds(1.f));
-    game->handleEvent(keyPressed(sf::Keyboard::M));
-    game->handleEvent(keyPressed(sf::Keyboard::M));
-    frame(ms(12.f), {}, sf::seconds(2.1f));
-    EXPECT_FALSE(hintShows(*game));
+TEST_F(GameTest, TheHintStaysThroughTheShellsKeysAndGoesAtThePlayKeys) {
+    // P and M pressed twice, so that the scene is neither dimmed nor muted when it is looked at;
+    // F11 and Alt+Enter once, so that the frame after switches the screen.
+    const struct {
+        const char* name;
+        sf::Event event;
+        int presses;
+        bool stays;
+    } cases[] = {
+        {"F11", keyPressed(sf::Keyboard::F11), 1, true},
+        {"Alt+Enter", keyPressed(sf::Keyboard::Enter, true), 1, true},
+        {"M", keyPressed(sf::Keyboard::M), 2, true},
+        {"P", keyPressed(sf::Keyboard::P), 2, true},
+        {"Shift", keyPressed(sf::Keyboard::LShift), 1, true},
+        {"Right", keyPressed(sf::Keyboard::Right), 1, false},
+        {"Left", keyPressed(sf::Keyboard::Left), 1, false},
+        {"Z", keyPressed(sf::Keyboard::Z), 1, false},
+        {"X", keyPressed(sf::Keyboard::X), 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        WorkingDirectory here(dir.path());
+        game.emplace();
+        frame(ms(12.f), {}, sf::seconds(1.f));
+        for (int i = 0; i < c.presses; ++i)
+            game->handleEvent(c.event);
+        frame(ms(12.f), {}, sf::seconds(4.1f));
+        EXPECT_EQ(hintShows(*game), c.stays);
+    }
 }

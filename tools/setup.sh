@@ -13,18 +13,20 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 packages=(
     g++ make cmake pkg-config
     libsfml-dev libx11-dev libxrandr-dev libopenal-dev zlib1g-dev libstb-dev
-    libfreetype-dev libjpeg-dev libflac-dev
+    libfreetype-dev libjpeg-dev libflac-dev libsndfile1-dev libwebp-dev libexif-dev
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
+    dpkg-dev file # what packing the game asks for: its libraries' packages, its files' kinds
 )
 # What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
     openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
+    sox opus-tools lame # the sound files the sound-file cases make
     valgrind
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")

@@ -40,7 +40,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
         drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
     });
     PictureFiltering::filterScaledDownPictures();
-    startMusic(music, soundDevice);
+    musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
     gameClock.restart();
@@ -203,15 +203,31 @@ void Game::focusLost() {
 }
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {
-    hint.dismiss(frameTime);
-    if (key.code == sf::Keyboard::Escape)
+    // Only play sends the hint away: full screen, sound and pause are what a player tries first.
+    if (keyPlays(key.code))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOf(key))
+        act(*action);
+}
+
+// The game's own actions; the hero's are read as held, each step.
+void Game::act(Action action) {
+    switch (action) {
+    case Action::Quit:
         window.close();
-    else if (key.code == sf::Keyboard::P)
+        break;
+    case Action::Pause:
         pause.toggle(clockReading);
-    else if (key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt))
+        break;
+    case Action::FullScreen:
         screenSwitchAsked = true;
-    else if (key.code == sf::Keyboard::M)
+        break;
+    case Action::Sound:
         mute.toggle();
+        break;
+    default:
+        break;
+    }
 }
 
 // Like the keys, a pad counts only while the window has focus.
@@ -219,9 +235,10 @@ void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
     if (!focused)
         return;
     pads.used(button.joystickId);
-    hint.dismiss(frameTime);
-    if (button.button == padButton::start)
-        pause.toggle(clockReading);
+    if (padButtonPlays(button.button))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOfButton(button.button))
+        act(*action);
 }
 
 void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
@@ -286,7 +303,7 @@ void Game::draw(sf::RenderTarget& target) const {
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
-    drawPolicy.draw(target, world->background.getSprite());
+    drawPolicy.drawStrip(target, world->background.getSprite());
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
@@ -296,7 +313,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
-    drawPolicy.draw(target, world->ground.getSprite());
+    drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

@@ -2,6 +2,7 @@
 
 #include "Background.hpp"
 #include "Banner.hpp"
+#include "ControlTable.hpp"
 #include "Controls.hpp"
 #include "DrawPolicy.hpp"
 #include "Effects.hpp"
@@ -97,6 +98,8 @@ class Game {
     bool muted() const { return mute.muted(); }
     const Pause& getPause() const { return pause; }
     const KeysHint& getKeysHint() const { return hint; }
+    // What to tell the player about the music: "" when it plays or there is none (Music.hpp).
+    const std::string& getMusicTrouble() const { return musicTrouble; }
 
   private:
     struct World {
@@ -119,6 +122,7 @@ class Game {
     KeyState liveKeys() const;
     void focusLost();
     void keyPressed(const sf::Event::KeyEvent& key);
+    void act(Action action);
     void padPressed(const sf::Event::JoystickButtonEvent& button);
     void padMoved(const sf::Event::JoystickMoveEvent& move);
     void switchScreen();
@@ -128,6 +132,7 @@ class Game {
 
     bool soundDevice;
     sf::Music music;
+    std::string musicTrouble;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on
     bool focused = false;
