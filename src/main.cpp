@@ -1,5 +1,7 @@
 #include "AudioDevice.hpp"
+#include "CommandLine.hpp"
 #include "Display.hpp"
+#include "DisplayLoss.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "RefusalDialog.hpp"
@@ -14,31 +16,39 @@ namespace {
 int stopWith(const std::string& message) {
     std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
     showRefusal(message);
-    return 1;
+    return exitStatus::cannotStart;
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Before anything opens a file: a closed stderr would be taken by it.
     reopenClosedStandardStreams();
+    // Answered before any window, display or sound is asked for.
+    if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
+        return *answered;
     enterGameFolder();
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
         requireDisplay();
+        reportDisplayLoss();
         // Before the Game too: its music is the first sound object, and SFML would open the
         // device for it out loud.
         const bool sound = openAudioDevice();
         Game game(sound);
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
+        if (!game.getMusicTrouble().empty())
+            std::cerr << "trudgemoor: " << shownOnTerminal(game.getMusicTrouble()) << '\n';
         game.run();
     } catch (const std::bad_alloc&) {
-        return stopWith("out of memory; close other programs or raise the memory limit");
+        return stopWith(
+            "ran out of memory: no room left to start; close other programs or give the game "
+            "more memory");
     } catch (const std::exception& error) {
         // No display, a picture or the font missing or empty, or a resource folder that cannot
         // be read: the message says which, and what to do.
         return stopWith(error.what());
     }
-    return 0;
+    return exitStatus::quit;
 }

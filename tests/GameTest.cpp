@@ -412,6 +412,23 @@ TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
     EXPECT_EQ(statusTime(*game), "Time: 4");
 }
 
+// The process stopped (Ctrl+Z, a laptop's lid): the frame after comes seconds after the one
+// before. It pauses as a focus loss does, and the stop is left out of the time played.
+TEST_F(GameTest, AFrameOverASecondAfterTheOneBeforeIsAPauseWithTheGapLeftOut) {
+    const KeyState right = keys(true, false, false, false);
+    frame(ms(12.f), right, sf::seconds(2.5f));
+    game->frameGap(sf::milliseconds(1000), sf::seconds(2.5f)); // a slow frame, still play
+    EXPECT_FALSE(game->paused());
+    frame(ms(12.f), right, sf::seconds(2.6f));
+    game->frameGap(sf::seconds(3.f), sf::seconds(2.6f));
+    EXPECT_TRUE(game->paused());
+    EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(5.6f)));
+    EXPECT_EQ(game->getPause().played(sf::seconds(5.6f)), sf::seconds(2.6f));
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(6.1f)));
+    EXPECT_EQ(statusTime(*game), "Time: 3"); // 3.1 s played, not 6.1
+}
+
 TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
     frame(ms(12.f));
     const sf::Image playing = renderFrame(*game);
@@ -537,8 +554,16 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
     game->handleEvent(keyPressed(sf::Keyboard::Enter)); // Enter alone: nothing
     frame(ms(0.f));
     EXPECT_FALSE(game->fullScreen());
+    // The X server resizes the window in its own time: frames run until it reports the size.
+    const auto framesUntilSized = [&](sf::Vector2u size) {
+        for (int i = 0; i < 200 && game->getWindow().getSize() != size; ++i) {
+            frame(ms(12.f));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     game->handleEvent(keyPressed(sf::Keyboard::F11));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(desktop.width, desktop.height));
     EXPECT_TRUE(game->fullScreen());
     EXPECT_TRUE(game->getWindow().isOpen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
@@ -550,6 +575,7 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
 
     game->handleEvent(keyPressed(sf::Keyboard::Enter, true));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(800, 800));
     EXPECT_FALSE(game->fullScreen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
     EXPECT_EQ(game->getWindow().getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
@@ -573,13 +599,11 @@ bool hintShows(const Game& game) {
 }
 } // namespace
 
-TEST_F(GameTest, TheHintGoesByItselfAfterItsSeconds) {
+TEST_F(GameTest, TheHintWaitsForPlay) {
     frame(ms(12.f), {}, sf::seconds(1.f));
     EXPECT_TRUE(hintShows(*game));
-    frame(ms(12.f), {}, sf::seconds(7.9f));
+    frame(ms(12.f), {}, sf::seconds(60.f));
     EXPECT_TRUE(hintShows(*game));
-    frame(ms(12.f), {}, sf::seconds(9.1f));
-    EXPECT_FALSE(hintShows(*game));
 }
 
 TEST_F(GameTest, TheHintGoesAtTheFirstKeyHeld) {
@@ -590,10 +614,34 @@ TEST_F(GameTest, TheHintGoesAtTheFirstKeyHeld) {
     EXPECT_FALSE(hintShows(*game));
 }
 
-TEST_F(GameTest, TheHintGoesAtTheFirstKeyPressed) {
-    frame(ms(12.f), {}, sf::seconds(1.f));
-    game->handleEvent(keyPressed(sf::Keyboard::M));
-    game->handleEvent(keyPressed(sf::Keyboard::M));
-    frame(ms(12.f), {}, sf::seconds(2.1f));
-    EXPECT_FALSE(hintShows(*game));
+TEST_F(GameTest, TheHintStaysThroughTheShellsKeysAndGoesAtThePlayKeys) {
+    // P and M pressed twice, so that the scene is neither dimmed nor muted when it is looked at;
+    // F11 and Alt+Enter once, so that the frame after switches the screen.
+    const struct {
+        const char* name;
+        sf::Event event;
+        int presses;
+        bool stays;
+    } cases[] = {
+        {"F11", keyPressed(sf::Keyboard::F11), 1, true},
+        {"Alt+Enter", keyPressed(sf::Keyboard::Enter, true), 1, true},
+        {"M", keyPressed(sf::Keyboard::M), 2, true},
+        {"P", keyPressed(sf::Keyboard::P), 2, true},
+        {"Shift", keyPressed(sf::Keyboard::LShift), 1, true},
+        {"Right", keyPressed(sf::Keyboard::Right), 1, false},
+        {"Left", keyPressed(sf::Keyboard::Left), 1, false},
+        {"Z", keyPressed(sf::Keyboard::Z), 1, false},
+        {"X", keyPressed(sf::Keyboard::X), 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        WorkingDirectory here(dir.path());
+        game.emplace();
+        frame(ms(12.f), {}, sf::seconds(1.f));
+        for (int i = 0; i < c.presses; ++i)
+            game->handleEvent(c.event);
+        frame(ms(12.f), {}, sf::seconds(4.1f));
+        EXPECT_EQ(hintShows(*game), c.stays);
+    }
 }

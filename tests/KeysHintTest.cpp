@@ -18,18 +18,17 @@ sf::Font quicksand() {
 }
 } // namespace
 
-TEST(HintLeft, ShowsForItsSecondsOrUntilTheFirstKeyThenFades) {
+TEST(HintLeft, ShowsUntilPlayStartsThenFades) {
     const std::optional<sf::Time> never;
     const struct {
         int played;
         std::optional<sf::Time> dismissed;
         float left;
     } cases[] = {
-        {0, never, 1.f},        {7999, never, 1.f},      {8000, never, 1.f},
-        {8500, never, 0.5f},    {9000, never, 0.f},      {60000, never, 0.f},
+        {0, never, 1.f},        {8000, never, 1.f},      {600000, never, 1.f}, // it waits
         {1000, ms(1000), 1.f},  {1250, ms(1000), 0.75f}, {2000, ms(1000), 0.f},
-        {500, ms(1000), 1.f},   // before the key
-        {8500, ms(9000), 0.5f}, // a key after the fade began changes nothing
+        {500, ms(1000), 1.f},                           // before play started
+        {9500, ms(9000), 0.5f}, {60000, ms(9000), 0.f}, // late play fades it all the same
         {0, ms(0), 1.f},        {1000, ms(0), 0.f},
     };
     for (const auto& c : cases) {
@@ -75,7 +74,7 @@ TEST(KeysHint, QuicksandHasAGlyphForEveryCharacterOfTheLines) {
     }
 }
 
-TEST(KeysHint, FadesAsItsTimeRunsOutAndDrawsNothingOnceGone) {
+TEST(KeysHint, FadesOncePlayStartsAndDrawsNothingOnceGone) {
     const sf::Font font = quicksand();
     KeysHint hint;
     hint.setFont(font);
@@ -89,10 +88,12 @@ TEST(KeysHint, FadesAsItsTimeRunsOutAndDrawsNothingOnceGone) {
         return least;
     };
     EXPECT_LT(darkest(ms(1000)), 40);
+    EXPECT_LT(darkest(ms(60000)), 40);
+    hint.dismiss(ms(8000));
     const int halfway = darkest(ms(8500));
     EXPECT_GT(halfway, 80);
     EXPECT_LT(halfway, 180);
     EXPECT_EQ(darkest(ms(9000)), 255);
-    hint.dismiss(ms(200));
-    EXPECT_EQ(darkest(ms(1200)), 255);
+    hint.dismiss(ms(200)); // the first dismissal holds
+    EXPECT_EQ(darkest(ms(9000)), 255);
 }

@@ -260,3 +260,18 @@ TEST_F(PlayerTest, SandLeaksOnlyOnceTheSandClockShowsMoreThan10Ms) {
     tick();
     EXPECT_EQ(player->getLeftSand(), 999800);
 }
+
+TEST_F(PlayerTest, TheSandClockStandsInAPause) {
+    player->punchBag(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    ASSERT_EQ(player->getLeftSand(), 999800);
+    WorldClock::standStill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    tick();
+    EXPECT_EQ(player->getLeftSand(), 999800); // 30 ms, all of them paused
+    WorldClock::goOn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    EXPECT_LT(player->getLeftSand(), 999800);
+}

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -145,7 +145,8 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::remove(res / "textures/finish.png");
              writeText(res / "textures/finish.jpg", "not a picture");
          },
-         "cannot start without res/textures/finish.jpg (not a picture the game can load)" +
+         "cannot start without res/textures/finish.jpg (not a picture the game can load; it "
+         "takes PNG, JPEG, WebP, BMP, TGA, PGM and PPM)" +
              restoreIt},
         {"a folder in a picture's place",
          [](const fs::path& res) {

@@ -2,7 +2,8 @@
 # Fuzzes the loaders the catalogue uses (textures, fonts, sounds, from memory) for a bounded
 # time, seeded with the game's own files in res/. Builds with clang into build-fuzz/.
 #   bash tools/fuzz.sh [SECONDS]        (300 by default)
-# New inputs go to build-fuzz/corpus/, anything that crashes to build-fuzz/crashes/.
+# New inputs go to build-fuzz/corpus/, anything that crashes to build-fuzz/crashes/; the run
+# goes on past a crash and exits non-zero at its end if it found any.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
@@ -28,9 +29,18 @@ printf 'SRIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x0
 
 # Textures need an OpenGL context, so without a display this runs under a virtual X server.
 # Leak checks are off, per input and at the end: the GL driver's own allocations would drown
-# everything else. Memory is still bounded by -rss_limit_mb.
+# everything else. Memory is still bounded by -rss_limit_mb. Forked runs (TRUDGEMOOR_FUZZ_JOBS,
+# 2 by default) keep each crash in build-fuzz/crashes/ and go on, so a run lasts its whole time.
 run=("$build/fuzz/fuzz_resources" "$build/corpus" "$seeds" -max_total_time="$seconds"
+    -fork="${TRUDGEMOOR_FUZZ_JOBS:-2}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
     -detect_leaks=0 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1
     -artifact_prefix="$build/crashes/")
 source "$root/tools/headless.sh"
-ASAN_OPTIONS="detect_leaks=0" on_display "${run[@]}"
+# The forked runner's own status says how it wound its jobs up (70 when it cut one short at the
+# end), not whether anything crashed: the crashes folder says that.
+ASAN_OPTIONS="detect_leaks=0" on_display "${run[@]}" || true
+found=("$build"/crashes/*)
+if ((${#found[@]})); then
+    echo "fuzz: ${#found[@]} input(s) in build-fuzz/crashes/ crash, time out or run out of memory" >&2
+    exit 1
+fi

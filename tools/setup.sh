@@ -12,19 +12,25 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 # What building and playing the game needs.
 packages=(
     g++ make cmake pkg-config
-    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
-    libfreetype-dev libjpeg-dev libflac-dev
+    libsfml-dev libx11-dev libxrandr-dev libopenal-dev zlib1g-dev libstb-dev
+    libfreetype-dev libjpeg-dev libflac-dev libsndfile1-dev libwebp-dev libexif-dev
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
+    dpkg-dev file # what packing the game asks for: its libraries' packages, its files' kinds
 )
 # What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
+    desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
+    sox opus-tools lame # the sound files the sound-file cases make
     valgrind
+    # the Windows build and its tests under Wine (tools/windows.sh, which installs them too)
+    g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip curl ca-certificates
+    autoconf automake libtool autopoint
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")
 packages+=(${TRUDGEMOOR_EXTRA_PACKAGES:-}) # what one command needs besides, e.g. tools/fuzz.sh

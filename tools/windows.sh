@@ -19,6 +19,7 @@ testing=OFF
 # What cross-building and running under Wine needs (tools/setup.sh's test list has them too).
 packages=(
     g++-mingw-w64-x86-64-posix cmake make pkg-config dpkg-dev curl ca-certificates
+    autoconf automake libtool autopoint # libexif's source has only Autotools' inputs
     libstb-dev librsvg2-bin icoutils fonts-quicksand zip
 )
 [[ "$testing" == ON ]] &&

@@ -11,6 +11,10 @@ constexpr const char* picturesFolder = "res/textures";
 constexpr const char* fontsFolder = "res/fonts";
 constexpr const char* soundsFolder = "res/audio/sounds";
 constexpr const char* musicTrack = "res/audio/music/level1.wav";
+// Where level1.wav is missing, the track by another name, the first found of these.
+constexpr const char* otherMusicTracks[] = {
+    "res/audio/music/level1.ogg", "res/audio/music/level1.flac", "res/audio/music/level1.opus",
+    "res/audio/music/level1.mp3", "res/audio/music/level1.aiff"};
 // Outside res/textures, which is loaded whole as pictures.
 constexpr const char* windowIcon = "res/icon.png";
 } // namespace resources

@@ -46,7 +46,10 @@ std::string whyUnusable(const fs::path& file, const Kind& kind) {
         return "cannot be read";
     std::string problem =
         &kind == &pictureFiles ? pictureFileProblem(file.string()) : fontProblem(file.string());
-    return problem.empty() ? std::string("not a ") + kind.what + " the game can load" : problem;
+    if (problem.empty()) // the check passed, and the decoder refused it all the same
+        return &kind == &pictureFiles ? pictureNotLoadable
+                                      : std::string("not a ") + kind.what + " the game can load";
+    return problem;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -106,7 +109,8 @@ template <typename Add> void fillOrStop(Add add, const fs::path& folder) {
     try {
         add(folder);
     } catch (const fs::filesystem_error& error) {
-        throw StartupError("cannot read " + folder.generic_string() + ": " + error.code().message());
+        throw StartupError("cannot read " + folder.generic_string() + ": " +
+                           error.code().message());
     }
 }
 
@@ -197,8 +201,9 @@ void requirePictureBudget() {
     });
     std::vector<std::string> largest;
     for (std::size_t i = 0; i < declared.size() && i < 3; ++i)
-        largest.push_back(declared[i].file.generic_string() + " (" + std::to_string(declared[i].width) +
-                          " × " + std::to_string(declared[i].height) + ")");
+        largest.push_back(declared[i].file.generic_string() + " (" +
+                          std::to_string(declared[i].width) + " × " +
+                          std::to_string(declared[i].height) + ")");
     const auto millions = [](std::uint64_t pixels) {
         return std::to_string((pixels + 500000) / 1000000) + " million";
     };

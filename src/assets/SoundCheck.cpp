@@ -2,6 +2,7 @@
 
 #include "FileCheck.hpp"
 #include "SfmlMessages.hpp"
+#include "SndfileReader.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
@@ -70,12 +71,19 @@ bool soundShapePlayable(unsigned channels, unsigned sampleRate) {
 }
 
 namespace {
-// By its first 12 bytes, a file in one of the formats SFML reads sounds in: WAV, Ogg or FLAC.
-// SFML hands any other file to its FLAC reader too, which searches a file of junk to its end: a
-// link to 6 GB of it held the start for 40 s.
+// By its first 12 bytes, a file in one of the formats the game reads sounds in: WAV, Ogg or FLAC
+// (SFML's readers, and libsndfile's for what they cannot), AIFF or MP3 (libsndfile's). SFML hands
+// any other file to its FLAC reader too, which searches a file of junk to its end: a link to
+// 6 GB of it held the start for 40 s.
 bool soundFormatKnown(const char* head) {
+    registerSndfileReader();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head);
+    const bool mpegFrame = bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0 && (bytes[1] >> 1 & 3);
     return (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) ||
-           std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0;
+           std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0 ||
+           (std::memcmp(head, "FORM", 4) == 0 &&
+            (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0)) ||
+           std::memcmp(head, "ID3", 3) == 0 || mpegFrame;
 }
 constexpr std::size_t formatBytes = 12;
 
@@ -106,17 +114,36 @@ bool flacMetadataBounded(const std::string& file) {
 }
 } // namespace
 
-bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
-    if (!soundFileSafe(file))
-        return false;
-    char head[formatBytes];
+std::string soundFileProblem(const std::string& file, sf::Uint64 maxSamples) {
+    if (!regularFile(file))
+        return "not a file";
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(head, sizeof head) || !soundFormatKnown(head))
-        return false;
+    if (!in)
+        return "cannot be read";
+    char head[formatBytes];
+    if (!in.read(head, sizeof head))
+        return in.gcount() == 0 ? "empty" : "too short to be a sound";
+    if (!soundFormatKnown(head))
+        return std::string("not a kind of sound the game plays; it takes ") + soundKindsRead;
+    if (!soundFileSafe(file))
+        return "a WAV without its format chunk";
     if (std::memcmp(head, "fLaC", 4) == 0 && !flacMetadataBounded(file))
-        return false;
+        return "a FLAC whose metadata blocks claim more than 16 MB";
     sf::InputSoundFile header;
-    return header.openFromFile(file) && headerPlayable(header, maxSamples);
+    if (!header.openFromFile(file))
+        return "damaged, or coded in a way the game cannot decode";
+    if (!soundShapePlayable(header.getChannelCount(), header.getSampleRate()))
+        return std::to_string(header.getChannelCount()) + " channels at " +
+               std::to_string(header.getSampleRate()) +
+               " Hz, which the game cannot play (it plays 1, 2, 4, 6, 7 or 8 channels at 8 to "
+               "192 kHz)";
+    if (header.getSampleCount() > maxSamples)
+        return "longer than the game plays";
+    return "";
+}
+
+bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
+    return soundFileProblem(file, maxSamples).empty();
 }
 
 bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples) {
@@ -126,9 +153,13 @@ bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples
            headerPlayable(header, maxSamples);
 }
 
-bool openMusicChecked(sf::Music& music, const std::string& track) {
+std::string openMusicChecked(sf::Music& music, const std::string& track) {
     // A track that does not play is left silent, as a missing one: SFML's lines about it (twice
-    // "Failed to open WAV sound file" for a float WAV) are not shown.
+    // "Failed to open WAV sound file" for a float WAV) are not shown; the reason is the caller's
+    // to give.
     SfmlMessagesKept messages;
-    return soundFilePlayable(track) && music.openFromFile(track);
+    std::string problem = soundFileProblem(track);
+    if (problem.empty() && !music.openFromFile(track))
+        problem = "damaged, or coded in a way the game cannot decode";
+    return problem;
 }

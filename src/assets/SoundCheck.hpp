@@ -31,15 +31,22 @@ bool soundShapePlayable(unsigned channels, unsigned sampleRate);
 // The most bytes a FLAC file's metadata blocks may claim together: a cover picture fits.
 constexpr unsigned long long maxFlacMetadataBytes = 16ull << 20;
 
-// Whether `file` is a sound the game plays: soundFileSafe, a WAV, Ogg or FLAC file by its first
-// bytes, a FLAC whose metadata blocks claim no more than maxFlacMetadataBytes (walked with
-// libFLAC's metadata iterator), and its header, read with sf::InputSoundFile before anything is
-// decoded or streamed, declares a playable shape and at most `maxSamples` samples.
+// The kinds of sound file the game reads, as a message names them.
+constexpr const char* soundKindsRead = "WAV, Ogg Vorbis, Ogg Opus, FLAC, AIFF and MP3";
+
+// Why `file` is not a sound the game plays, or "" when it is: a regular file, soundFileSafe, one
+// of soundKindsRead by its first bytes, a FLAC whose metadata blocks claim no more than
+// maxFlacMetadataBytes (walked with libFLAC's metadata iterator), and its header, read with
+// sf::InputSoundFile before anything is decoded or streamed, declares a playable shape and at
+// most `maxSamples` samples.
+std::string soundFileProblem(const std::string& file,
+                             sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundFilePlayable(const std::string& file,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundDataPlayable(const void* data, std::size_t size,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 
 // Opens `track` into `music` for streaming, only when it is a sound the game plays
-// (soundFilePlayable, with no bound on its length: the music is streamed).
-bool openMusicChecked(sf::Music& music, const std::string& track);
+// (soundFileProblem, with no bound on its length: the music is streamed). Returns why it is not
+// open, or "" when it is.
+std::string openMusicChecked(sf::Music& music, const std::string& track);

@@ -1,5 +1,7 @@
 #include "Banner.hpp"
 
+#include "Lettering.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -11,10 +13,10 @@ constexpr float clearance = 16.f; // between a moved banner and what it keeps cl
 
 void Banner::setFont(const sf::Font& font) {
     text.setFont(font);
-    text.setCharacterSize(34);
+    text.setCharacterSize(lettering::banner);
     text.setFillColor(lightText);
     text.setOutlineColor(sf::Color(40, 24, 10));
-    text.setOutlineThickness(2.f);
+    text.setOutlineThickness(static_cast<float>(lettering::bannerOutline));
     panel.setFillColor(sf::Color(20, 16, 28, 200));
     panel.setOutlineColor(sf::Color(lightText.r, lightText.g, lightText.b, 220));
     panel.setOutlineThickness(border);

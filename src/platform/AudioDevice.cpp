@@ -24,24 +24,39 @@ bool audioDeviceOpen() {
 namespace {
 #ifdef _WIN32
 constexpr int stderrNumber = 2;
-int savedStderr() { return _dup(stderrNumber); }
-int openNull() { return _open("NUL", _O_WRONLY | _O_NOINHERIT); }
-void putBack(int from, int to) { _dup2(from, to); }
-void closeNumber(int fd) { _close(fd); }
+int savedStderr() {
+    return _dup(stderrNumber);
+}
+int openNull() {
+    return _open("NUL", _O_WRONLY | _O_NOINHERIT);
+}
+void putBack(int from, int to) {
+    _dup2(from, to);
+}
+void closeNumber(int fd) {
+    _close(fd);
+}
 #else
 constexpr int stderrNumber = STDERR_FILENO;
-int savedStderr() { return fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0); }
-int openNull() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
-void putBack(int from, int to) { dup2(from, to); }
-void closeNumber(int fd) { close(fd); }
+int savedStderr() {
+    return fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+int openNull() {
+    return open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+void putBack(int from, int to) {
+    dup2(from, to);
+}
+void closeNumber(int fd) {
+    close(fd);
+}
 #endif
 
 // Points the process's stderr at /dev/null, and SFML's error stream nowhere, for one scope. Only
 // the main thread runs while the device is opened, so nothing else is lost meanwhile.
 class StderrMuted {
   public:
-    StderrMuted()
-        : saved(savedStderr()), sfml(sf::err().rdbuf(nullptr)) {
+    StderrMuted() : saved(savedStderr()), sfml(sf::err().rdbuf(nullptr)) {
         std::fflush(stderr);
         const int null = openNull();
         if (saved >= 0 && null >= 0)

@@ -16,8 +16,8 @@ std::string openGLProblem() {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"TrudgemoorOpenGLCheck";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, instance, nullptr);
     if (!window)
         return "no window can be made";
     std::string problem;

@@ -1,14 +1,39 @@
 #include "Controls.hpp"
 
+#include "ControlTable.hpp"
+
 #include <SFML/Window/Keyboard.hpp>
+
+bool* heldPlace(KeyState& keys, Action action) {
+    switch (action) {
+    case Action::WalkLeft:
+        return &keys.left;
+    case Action::WalkRight:
+        return &keys.right;
+    case Action::Jump:
+        return &keys.jump;
+    case Action::Blow:
+        return &keys.attack;
+    default:
+        return nullptr; // the game's own actions come as presses, never held
+    }
+}
 
 KeyState readKeyboard() {
     KeyState keys;
-    keys.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Right);
-    keys.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Left);
-    keys.jump = sf::Keyboard::isKeyPressed(sf::Keyboard::Z);
-    keys.attack = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
+    for (const Control& row : controls())
+        if (bool* held = heldPlace(keys, row.action))
+            for (const KeyChord& chord : row.keys)
+                *held |= sf::Keyboard::isKeyPressed(chord.key);
     return keys;
+}
+
+bool keyPlays(sf::Keyboard::Key key) {
+    for (const Control& row : controls())
+        for (const KeyChord& chord : row.keys)
+            if (row.play && chord.key == key)
+                return true;
+    return false;
 }
 
 bool anyHeld(const KeyState& keys) {

@@ -2,12 +2,15 @@
 
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
+#include "EndSignals.hpp"
 #include "FramePacer.hpp"
 #include "GameWindow.hpp"
 #include "Music.hpp"
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
 #include "SceneScale.hpp"
+#include "WindowManners.hpp"
+#include "WindowPlacement.hpp"
 #include "globals.hpp"
 
 #include <SFML/System/Sleep.hpp>
@@ -37,7 +40,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
         drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
     });
     PictureFiltering::filterScaledDownPictures();
-    startMusic(music, soundDevice);
+    musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
     gameClock.restart();
@@ -45,9 +48,22 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     assembleWorld();
 }
 
+// Centred on the pointer's monitor, inside what its panels leave: the scene's size where that
+// fits with the window manager's frame, else the largest square that does. The frame is known
+// only once the window manager has taken the window on, so the window is placed again then.
 void Game::openWindow() {
-    syncRefused =
-        openGameWindow(window, sf::VideoMode(sceneSize, sceneSize, 32), sf::Style::Default);
+    const Desktop desktop = readDesktop();
+    const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
+    WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(sceneSize));
+    const auto made = static_cast<unsigned>(sideToMake(desktop, place.inside.width));
+    syncRefused = openGameWindow(window, sf::VideoMode(made, made, 32), sf::Style::Default);
+    const FrameExtents frame = frameExtents(window.getSystemHandle());
+    if (frame.left || frame.right || frame.top || frame.bottom)
+        place = placeWindow(usable, frame, static_cast<int>(sceneSize));
+    const auto side = static_cast<unsigned>(place.inside.width);
+    window.setSize(sf::Vector2u(side, side));
+    window.setPosition(place.frameCorner);
+    fitScene(window.getSize());
     focused = window.hasFocus();
     notFocusedYet = !focused;
 }
@@ -78,16 +94,29 @@ void Game::run() {
     setPauseOnFocusLoss(true);
     pads.pickUpPlugged();
     hint.showPad(pads.anyPlugged());
+    catchEndSignals();
     FramePacer pacer(syncRefused);
     sf::Clock frameClock;
+    sf::Clock betweenFrames;
+    sf::Time previousReading = gameClock.getElapsedTime();
     while (window.isOpen()) {
-        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(),
-              [this] { return liveKeys(); });
+        // Closed as by its close button: the frame still completes, and the loop ends.
+        if (endSignalled())
+            window.close();
+        const sf::Time reading = gameClock.getElapsedTime();
+        frameGap(betweenFrames.restart(), previousReading);
+        previousReading = reading;
+        frame(stepClock.getElapsedTime(), reading, [this] { return liveKeys(); });
         const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
         if (rest > sf::Time::Zero)
             sf::sleep(rest);
         frameClock.restart();
     }
+}
+
+void Game::frameGap(sf::Time gap, sf::Time previousReading) {
+    if (gap > longestFrameGap)
+        pause.pause(previousReading, gap);
 }
 
 KeyState Game::liveKeys() const {
@@ -102,6 +131,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         handleEvent(event);
     if (screenSwitchAsked)
         switchScreen();
+    showPointer();
     // Closing does not cut the frame short; the loop ends at its next test.
     const bool stepped = !pause.paused() && updateDue(sinceStep);
     if (stepped) {
@@ -129,6 +159,10 @@ void Game::handleEvent(const sf::Event& event) {
         // A minimised window may report no area; the scene keeps its place until it is back.
         if (event.size.width > 0 && event.size.height > 0)
             fitScene(sf::Vector2u(event.size.width, event.size.height));
+        screen.follow(window); // the window manager's own toggle resizes too
+        break;
+    case sf::Event::MouseMoved:
+        pointer.moved(clockReading);
         break;
     case sf::Event::LostFocus:
         focusLost();
@@ -169,15 +203,31 @@ void Game::focusLost() {
 }
 
 void Game::keyPressed(const sf::Event::KeyEvent& key) {
-    hint.dismiss(frameTime);
-    if (key.code == sf::Keyboard::Escape)
+    // Only play sends the hint away: full screen, sound and pause are what a player tries first.
+    if (keyPlays(key.code))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOf(key))
+        act(*action);
+}
+
+// The game's own actions; the hero's are read as held, each step.
+void Game::act(Action action) {
+    switch (action) {
+    case Action::Quit:
         window.close();
-    else if (key.code == sf::Keyboard::P)
+        break;
+    case Action::Pause:
         pause.toggle(clockReading);
-    else if (key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt))
+        break;
+    case Action::FullScreen:
         screenSwitchAsked = true;
-    else if (key.code == sf::Keyboard::M)
+        break;
+    case Action::Sound:
         mute.toggle();
+        break;
+    default:
+        break;
+    }
 }
 
 // Like the keys, a pad counts only while the window has focus.
@@ -185,9 +235,10 @@ void Game::padPressed(const sf::Event::JoystickButtonEvent& button) {
     if (!focused)
         return;
     pads.used(button.joystickId);
-    hint.dismiss(frameTime);
-    if (button.button == padButton::start)
-        pause.toggle(clockReading);
+    if (padButtonPlays(button.button))
+        hint.dismiss(frameTime);
+    if (const std::optional<Action> action = actionOfButton(button.button))
+        act(*action);
 }
 
 void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
@@ -197,14 +248,18 @@ void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
     hint.dismiss(frameTime);
 }
 
-// The window made anew in the other mode, the scene fitted in, the focus asked back.
+// The same window in the other mode; the scene is fitted in when its new size is reported.
 void Game::switchScreen() {
     screenSwitchAsked = false;
     screen.toggle(window);
-    fitScene(window.getSize());
-    window.requestFocus();
-    focused = window.hasFocus();
-    notFocusedYet = !focused;
+    pointer.moved(clockReading); // shown for a while on arriving too
+}
+
+void Game::showPointer() {
+    const bool shown = pointer.shown(clockReading, screen.on());
+    if (shown != pointerVisible)
+        window.setMouseCursorVisible(shown);
+    pointerVisible = shown;
 }
 
 void Game::fitScene(sf::Vector2u size) {
@@ -248,7 +303,7 @@ void Game::draw(sf::RenderTarget& target) const {
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
-    drawPolicy.draw(target, world->background.getSprite());
+    drawPolicy.drawStrip(target, world->background.getSprite());
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
@@ -258,7 +313,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
-    drawPolicy.draw(target, world->ground.getSprite());
+    drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

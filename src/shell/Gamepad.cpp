@@ -10,13 +10,23 @@ bool padAxisWalks(sf::Joystick::Axis axis, float position) {
     return (axis == sf::Joystick::X || axis == sf::Joystick::PovX) && beyondDeadZone(position);
 }
 
+bool padButtonPlays(unsigned button) {
+    const std::optional<Action> action = actionOfButton(button);
+    return action && control(*action).play;
+}
+
 KeyState padKeys(const std::vector<PadReading>& pads) {
     KeyState keys;
     for (const PadReading& pad : pads) {
-        keys.right |= pad.stickX > padDeadZone || pad.dpadX > padDeadZone;
-        keys.left |= pad.stickX < -padDeadZone || pad.dpadX < -padDeadZone;
-        keys.jump |= pad.buttons.test(padButton::south);
-        keys.attack |= pad.buttons.test(padButton::east) || pad.buttons.test(padButton::west);
+        for (const Control& row : controls()) {
+            bool* held = heldPlace(keys, row.action);
+            if (!held)
+                continue;
+            for (const float across : {pad.stickX, pad.dpadX})
+                *held |= row.padDirection * across > padDeadZone;
+            for (const unsigned button : row.padButtons)
+                *held |= button < pad.buttons.size() && pad.buttons.test(button);
+        }
     }
     return keys;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlTable.hpp"
 #include "Controls.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -19,13 +20,8 @@ struct PadReading {
 // A stick at rest is seldom at 0, and a worn one drifts; beyond this it walks.
 constexpr float padDeadZone = 30.f;
 
-// The buttons by where they sit on the pad, numbered as SFML numbers a common pad's.
-namespace padButton {
-constexpr unsigned south = 0; // jump
-constexpr unsigned east = 1;  // a blow
-constexpr unsigned west = 2;  // a blow
-constexpr unsigned start = 7; // pause
-} // namespace padButton
+// Whether the button is a control of play (jump, a blow), not the shell's own.
+bool padButtonPlays(unsigned button);
 
 // What the pads hold, as the controls' key state: any pad pressing counts.
 KeyState padKeys(const std::vector<PadReading>& pads);

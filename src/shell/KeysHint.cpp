@@ -1,9 +1,10 @@
 #include "KeysHint.hpp"
 
+#include "Lettering.hpp"
+
 #include <algorithm>
 
 namespace {
-constexpr unsigned hintSize = 17;
 constexpr float hintLeftEdge = 10.f; // under the status line's own left edge
 
 sf::String fromUtf8(const std::string& line) {
@@ -12,18 +13,15 @@ sf::String fromUtf8(const std::string& line) {
 } // namespace
 
 float hintLeft(sf::Time played, std::optional<sf::Time> dismissedAt) {
-    sf::Time fadeFrom = sf::milliseconds(hintShownMilliseconds);
-    if (dismissedAt)
-        fadeFrom = std::min(fadeFrom, *dismissedAt);
-    if (played <= fadeFrom)
+    if (!dismissedAt || played <= *dismissedAt)
         return 1.f;
-    const float faded = (played - fadeFrom).asSeconds() * 1000.f / hintFadeMilliseconds;
+    const float faded = (played - *dismissedAt).asSeconds() * 1000.f / hintFadeMilliseconds;
     return std::max(0.f, 1.f - faded);
 }
 
 void KeysHint::setFont(const sf::Font& font) {
     text.setFont(font);
-    text.setCharacterSize(hintSize);
+    text.setCharacterSize(lettering::hint);
     text.setPosition(hintLeftEdge, hintTop);
     showPad(false);
 }

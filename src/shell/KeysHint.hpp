@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlTable.hpp"
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -8,14 +10,15 @@
 #include <optional>
 #include <string>
 
-// The controls named in a line under the status line for the first seconds of a run, or until
-// the first key or button, then fading out. Timed by the time played, so it waits out a pause.
+// The controls named in a line under the status line until play starts: the first walk, jump or
+// blow, by key or pad, sends it fading out. Full screen, sound and pause leave it (players try
+// those first), and it waits however long the player reads. Timed by the time played.
 class KeysHint {
   public:
     void setFont(const sf::Font& font);
     // The pad's buttons while a pad is plugged in, the keys otherwise.
     void showPad(bool pad);
-    // A key or button pressed at `played`: the line fades from there.
+    // Play started at `played`: the line fades from there.
     void dismiss(sf::Time played);
     const sf::Text& getText() const { return text; }
     void draw(sf::RenderTarget& target, sf::Time played) const;
@@ -25,17 +28,13 @@ class KeysHint {
     std::optional<sf::Time> dismissedAt;
 };
 
-// Quicksand has no arrows, so the arrow keys are named in words.
-const std::string keysLine = u8"Left Right walk \u00b7 Z jump \u00b7 X blow \u00b7 P pause "
-                             u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit";
-const std::string padLine = u8"Stick walk \u00b7 A jump \u00b7 X or B blow \u00b7 Start pause "
-                            u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit";
+// From the table of controls. Quicksand has no arrows, so the arrow keys are named in words.
+inline const std::string keysLine = hintLine(false);
+inline const std::string padLine = hintLine(true);
 
-constexpr int hintShownMilliseconds = 8000; // fully seen, when no key comes first
 constexpr int hintFadeMilliseconds = 1000;
 // The top of the line: under the status line's three lines, above the banners.
 constexpr float hintTop = 128.f;
 
-// How much of the line shows at `played`: 1 at first, then fading to 0 over the fade, which
-// starts after hintShownMilliseconds or at the dismissal, whichever comes first.
+// How much of the line shows at `played`: 1 until the dismissal, then fading to 0 over the fade.
 float hintLeft(sf::Time played, std::optional<sf::Time> dismissedAt);

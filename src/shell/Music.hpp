@@ -2,6 +2,14 @@
 
 #include <SFML/Audio/Music.hpp>
 
-// Opens the game's track and plays it in a loop. Without a sound device, or with a track that is
-// missing or cannot be read, the game is just silent. Returns whether it plays.
-bool startMusic(sf::Music& music, bool soundDevice);
+#include <optional>
+#include <string>
+
+// The game's track: res/audio/music/level1.wav, or where that is missing the first there is of
+// level1.ogg, .flac, .opus, .mp3 and .aiff; none when there is none of them.
+std::optional<std::string> musicTrackFound();
+
+// Opens the game's track and plays it in a loop. Returns what to tell the player: "" when it
+// plays, when there is no track (the game is just silent) or no sound device; otherwise a line
+// naming the track that is there and cannot be played, and why.
+std::string startMusic(sf::Music& music, bool soundDevice);

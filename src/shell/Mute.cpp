@@ -1,17 +1,17 @@
 #include "Mute.hpp"
 
+#include "Lettering.hpp"
 #include "SceneScale.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 
 namespace {
 constexpr float margin = 10.f; // as the status line's from its corner
-constexpr unsigned noteSize = 22;
 } // namespace
 
 void Mute::setFont(const sf::Font& font) {
     note.setFont(font);
-    note.setCharacterSize(noteSize);
+    note.setCharacterSize(lettering::note);
     note.setFillColor(sf::Color::Black);
     note.setString("Sound off");
     const sf::FloatRect bounds = note.getLocalBounds();

@@ -1,5 +1,6 @@
 #include "StatusLine.hpp"
 
+#include "Lettering.hpp"
 #include "Scene.hpp"
 
 #include <locale>
@@ -35,6 +36,7 @@ std::string finishString(sf::Time sinceStart) {
 
 void StatusLine::setFont(const sf::Font& font) {
     text.setFont(font);
+    text.setCharacterSize(lettering::status);
     text.setFillColor(sf::Color::Black);
     text.setPosition(10.f, 10.f);
 }

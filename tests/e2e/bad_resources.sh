@@ -2,7 +2,9 @@
 # The real binary against a copy of res/ with one thing spoiled at a time. Every case either
 # plays for a couple of seconds and ends with status 0 on Escape, or stops at once with a clear
 # trudgemoor: message and status 1; never a crash, a sanitizer report or a hang. Its window opens
-# within 3 s and its peak memory, measured by /usr/bin/time, stays under 400 MB.
+# within three times, plus a second, what a start from the game's own files took just before on
+# the same machine (so a busy machine slows both alike), and its peak memory, measured by
+# /usr/bin/time, stays under 400 MB.
 #   bad_resources.sh --list          the case names, one a line
 #   bad_resources.sh GAME CASE       runs one case
 # Each case is one function below, case_NAME: it spoils the copy of res/ and ends by saying its
@@ -87,8 +89,20 @@ stray_after_good() {
     echo "not a $key" >"$folder/${names[1]}"
 }
 
+# What the game says of a file that is no picture it reads: the kinds it does read.
+picture_kinds="PNG, JPEG, WebP, BMP, TGA, PGM and PPM"
+not_a_picture="not a picture the game can load; it takes $picture_kinds"
+
 outcome="" expected=""
 plays() { outcome=plays; }
+# music_refused TRACK REASON: the game plays without its music and says so in one line, the only
+# one besides the X server's.
+sound_kinds="WAV, Ogg Vorbis, Ogg Opus, FLAC, AIFF and MP3"
+music_line=""
+music_refused() {
+    music_line="trudgemoor: the music $1 cannot be played ($2); playing without it"
+    bad_files=1
+}
 stops() { outcome=stops expected="$1"; }
 
 # regex TEXT: TEXT as an extended regular expression that matches only itself.
@@ -150,11 +164,11 @@ case_zero_byte_picture() {
 case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    refuses res/textures/background.png 'not a picture the game can load'
+    refuses res/textures/background.png "$not_a_picture"
 }
 case_text_as_picture() {
     echo "this is not a picture" >"$textures/wendlock.png"
-    refuses res/textures/wendlock.png 'not a picture the game can load'
+    refuses res/textures/wendlock.png "$not_a_picture"
 }
 case_picture_too_wide() {
     # Wider than any GPU's largest texture, and than ImageMagick may make: a TGA written here.
@@ -163,7 +177,7 @@ case_picture_too_wide() {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    refuses res/textures/finish.tga 'not a picture the game can load'
+    refuses res/textures/finish.tga "$not_a_picture"
 }
 case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
@@ -178,7 +192,7 @@ case_hero_pictures_resized() {
 }
 case_png_stalling_the_decoder() {
     cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
-    refuses res/textures/monster.png 'not a picture the game can load'
+    refuses res/textures/monster.png "$not_a_picture"
 }
 case_stray_picture_after_good() {
     stray_after_good "$textures" monster bmp
@@ -212,12 +226,26 @@ case_stray_font_after_good() {
     stray_after_good "$res/fonts" quicksand woff
     plays
 }
-case_missing_music() {
+case_missing_music() { # no music is no fault: nothing said
     rm "$res/audio/music/level1.wav"
+    bad_files=0
     plays
 }
 case_corrupt_music() {
     echo "this is not a sound" >"$res/audio/music/level1.wav"
+    music_refused res/audio/music/level1.wav "not a kind of sound the game plays; it takes $sound_kinds"
+    plays
+}
+case_music_by_its_next_name() { # no level1.wav: level1.ogg is the track, and that one is damaged
+    rm "$res/audio/music/level1.wav"
+    { printf 'OggS'; head -c 200 /dev/zero; } >"$res/audio/music/level1.ogg"
+    echo "nor this" >"$res/audio/music/level1.mp3" # later in the order: not tried
+    music_refused res/audio/music/level1.ogg "damaged, or coded in a way the game cannot decode"
+    plays
+}
+case_music_claiming_too_many_channels() { # 3 channels: no OpenAL format for them
+    write_wav "$res/audio/music/level1.wav" 6000 6000 3
+    music_refused res/audio/music/level1.wav "3 channels at 8000 Hz, which the game cannot play (it plays 1, 2, 4, 6, 7 or 8 channels at 8 to 192 kHz)"
     plays
 }
 case_truncated_music() {
@@ -324,7 +352,7 @@ case_font_with_huge_glyphs() {
     # Quicksand on an em of 16 units instead of 1000: at 30 px its glyphs are some 1,900 px tall.
     # SFML's glyph page outgrew the largest texture, took gigabytes and crashed.
     quicksand_changed "font['head'].unitsPerEm = 16"
-    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at 30 px is [0-9]+ × [0-9]+ px\)'
+    refuses res/fonts/quicksand.ttf '~its glyphs are too large to draw \(".*" at [0-9]+ px is [0-9]+ × [0-9]+ px\)'
 }
 case_font_with_only_a_symbol_map() { # SFML said "failed to set the Unicode character set"
     quicksand_changed "
@@ -407,13 +435,25 @@ case_float_wavs() { # SFML said "Failed to open WAV sound file" twice for each
     bad_files=2
     plays
 }
+case_webp_monster() { # a WebP, as browsers save pictures now, was refused
+    rm "$textures/monster.png"
+    /usr/bin/convert "$PWD/res/textures/monster.png" -define webp:lossless=true "WEBP:$textures/monster.webp"
+    plays
+}
+case_webp_monster_cut_in_half() {
+    bad_files=1
+    /usr/bin/convert "$textures/monster.png" "WEBP:$textures/monster.webp"
+    rm "$textures/monster.png"
+    truncate -s $(($(stat -c %s "$textures/monster.webp") / 2)) "$textures/monster.webp"
+    refuses res/textures/monster.webp 'cut short or damaged: it holds less than its header declares'
+}
 case_names_that_write_to_the_terminal() { # one cleared it and set its title, one forged a line
     rm "$textures/bag_7.png" "$textures/monster.png"
     echo junk >"$textures/bag_7."$'\e[2J\e]0;pwned\a'
     echo junk >"$textures/monster."$'\ntrudgemoor: all is well'
     plain_stderr=1
-    refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' 'not a picture the game can load' \
-        'res/textures/monster.\ntrudgemoor: all is well' 'not a picture the game can load'
+    refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' "$not_a_picture" \
+        'res/textures/monster.\ntrudgemoor: all is well' "$not_a_picture"
 }
 case_closed_standard_streams() { # `>&- 2>&-`, as some launchers do; with no sound device it hung on Escape
     game_env=(-u ALSOFT_DRIVERS) closed_streams=1
@@ -457,7 +497,7 @@ case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
     bad_files=1
     rm "$textures/background.png"
     printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
-    refuses res/textures/background.hdr 'a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM'
+    refuses res/textures/background.hdr "a kind of picture the game cannot check; it takes $picture_kinds"
 }
 case_out_of_memory() { # it blamed six good pictures and said to restore them
     # The sanitizer build reserves terabytes of address space for its shadow memory.
@@ -491,6 +531,22 @@ skipped="" # set, with the reason, where a case cannot run in this build
 case_"$name"
 if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
+# A start from the game's own files, in the case's environment, just before the case's own: what
+# its window may take is bounded against this one's.
+good_window_ms=""
+if [[ "$outcome" == plays ]] && ((!no_blame)); then
+    mkdir -p "$work/own-files"
+    ln -s "$PWD/res" "$work/own-files/res"
+    good_started=$(date +%s%N)
+    (cd "$work/own-files" && exec env "${game_env[@]}" "$game") 2>"$work/stderr" &
+    game_pid=$!
+    id="$(wait_window)"
+    good_window_ms=$((($(date +%s%N) - good_started) / 1000000))
+    press_escape "$id"
+    wait_exit 20
+    release_keys
+fi
+
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
 # a small one keeps the peak the game's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
@@ -520,14 +576,19 @@ if [[ "$outcome" == plays ]]; then
     window_ms=$((($(date +%s%N) - started) / 1000000))
     # Short of memory the game may be slow, and its GL driver says so; it must only not blame
     # its files.
-    if ((no_blame)); then bad_files=""; else ((window_ms < 3000)) || fail "the window took $window_ms ms"; fi
+    if ((no_blame)); then
+        bad_files=""
+    else
+        ((window_ms <= 3 * good_window_ms + 1000)) ||
+            fail "the window took $window_ms ms, against $good_window_ms ms from the game's own files"
+    fi
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
     wait_exit 20
     release_keys
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
-    said="played, status 0 on Escape, window after $window_ms ms"
+    said="played, status 0 on Escape, window after $window_ms ms${good_window_ms:+ (own files: $good_window_ms ms)}"
 else
     wait_exit 20
     [[ "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
@@ -558,6 +619,9 @@ fi
 peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
 ((peak < 400 * 1000)) || fail "peak memory $((peak / 1000)) MB"
 said="$said, peak $((peak / 1000)) MB"
+if [[ -n "$music_line" ]] && ! grep -qxF "$music_line" "$work/stderr"; then
+    fail "the line '$music_line' not said"
+fi
 if [[ -n "$bad_files" ]]; then
     # Besides the X server's note that it has no vertical sync.
     notes=$(grep -vc '^Setting vertical sync not supported$' "$work/stderr" || true)

@@ -10,10 +10,7 @@ start_game "$PWD"
 id="$(wait_window)"
 sleep 1.5 # landed, standing still
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-# A key the game does nothing with sends the keys' hint away, so that it does not fade out
-# between the grabs compared.
-xdotool key shift
-sleep 1.2
+# The keys' hint waits for play, so it stands still between the grabs compared.
 shot "$id" "$work/full.png"
 
 # brightest FILE GEOMETRY: the brightest channel value in that region, from 0 to 1.

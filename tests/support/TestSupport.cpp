@@ -93,8 +93,7 @@ bool makeFifo(const fs::path& file) {
 
 bool makeSymlink(const fs::path& target, const fs::path& link) {
 #ifdef _WIN32
-    std::cout << "[ SKIPPED  ] " << link.filename().string()
-              << ": no symbolic links on Windows\n";
+    std::cout << "[ SKIPPED  ] " << link.filename().string() << ": no symbolic links on Windows\n";
     (void)target;
     return false;
 #else

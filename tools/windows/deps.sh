@@ -22,7 +22,8 @@ mkdir -p "$prefix" "$work" "$sources"
 # newest at the time; zlib's security update is not served as a source).
 packages=(zlib=1:1.2.13.dfsg-1 libogg=1.3.5-3 libvorbis=1.3.7-1 flac=1.4.2+ds-2 opus=1.3.1-3
     libsndfile=1.2.0-1+deb12u1 freetype=2.12.1+dfsg-5+deb12u4 libjpeg-turbo=1:2.1.5-2
-    libwebp=1.2.4-0.2+deb12u1 libsfml=2.5.1+dfsg-2 googletest=1.12.1-0.2)
+    libwebp=1.2.4-0.2+deb12u1 libexif=0.6.24-1+deb12u1 libsfml=2.5.1+dfsg-2
+    googletest=1.12.1-0.2)
 # OpenAL Soft: Debian 12's own source is not served here, the upstream tarball of Debian 13's
 # source package is.
 openal_tarball=openal-soft_1.24.2.orig.tar.gz
@@ -150,6 +151,12 @@ cmake_build libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BU
     -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
     -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
 licence libwebp COPYING
+# libexif is LGPL: a DLL too. Its source has only Autotools' inputs.
+unpack libexif
+(cd "$work/libexif" && autoreconf -fi) >"$work/libexif.log" 2>&1 || failed libexif
+configure_build libexif --enable-shared --disable-static --disable-nls --disable-docs \
+    LDFLAGS="-static-libgcc"
+licence libexif COPYING
 
 # OpenAL Soft, a DLL with the C and C++ runtimes inside it, so that only OpenAL32.dll sits
 # beside the exe.
