@@ -23,6 +23,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
     openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
+    weston xwayland # Wayland's desktop, running X programs
     desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
