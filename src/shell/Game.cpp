@@ -46,8 +46,8 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
 }
 
 void Game::openWindow() {
-    syncRefused =
-        openGameWindow(window, sf::VideoMode(sceneSize, sceneSize, 32), sf::Style::Default);
+    syncRefused = openGameWindow(window, sf::VideoMode(scene::windowWidth, scene::windowHeight, 32),
+                                 sf::Style::Default);
     focused = window.hasFocus();
     notFocusedYet = !focused;
 }
