@@ -265,7 +265,7 @@ void Game::draw(sf::RenderTarget& target) const {
 }
 
 void Game::drawLayers(sf::RenderTarget& target) const {
-    drawPolicy.draw(target, world->background.getSprite());
+    drawPolicy.drawStrip(target, world->background.getSprite());
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
@@ -275,7 +275,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
-    drawPolicy.draw(target, world->ground.getSprite());
+    drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

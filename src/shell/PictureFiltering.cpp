@@ -4,9 +4,7 @@
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
 #include "SceneScale.hpp"
-
-#include <SFML/OpenGL.hpp>
-#include <SFML/Window/Context.hpp>
+#include "StripPixels.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -15,28 +13,6 @@ namespace {
 const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
                                           pictures::finish};
 
-// The strips repeat across only once smooth. SFML repeats a texture both ways, so smooth
-// sampling at a strip's top row would reach round to its bottom row: the ground tile's clear sky
-// above the heather took in its dark soil, a line across the scene at its top edge. A picture
-// that does not repeat is left as it is.
-void repeatAcrossOnly(const sf::Texture& texture) {
-    if (!texture.isRepeated())
-        return;
-    // Textures are shared by every context SFML makes. Where none is active (the shell switches
-    // the filtering off the window's), one of our own is made once, in about 25 ms, and kept to
-    // the end, as the Monster is: made at each switch it would cost each switch that much.
-    static sf::Context* own = nullptr;
-    const bool borrowed = !sf::Context::getActiveContext();
-    if (borrowed && !own)
-        own = new sf::Context;
-    if (borrowed)
-        own->setActive(true);
-    sf::Texture::bind(&texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    sf::Texture::bind(nullptr);
-    if (borrowed)
-        own->setActive(false);
-}
 } // namespace
 
 bool drawnAtScaleOne(const std::string& key) {
