@@ -150,3 +150,28 @@ TEST_F(MonsterTest, ItPunchesTheBagAboutOnceASecondWhileTouching) {
     monster->tick(list);
     EXPECT_DOUBLE_EQ(player->getLeakage(), leaked + 0.01); // 0.02 when nothing stalled
 }
+
+// The punch clock reads the time played: a pause (the world's clocks standing) is left out, so
+// the first punch after going on comes no sooner than it would have without the pause.
+TEST_F(MonsterTest, APauseIsLeftOutOfThePunchClock) {
+    sleepMs(1050);
+    monster->place(40.f, 20.f);
+    monster->tick(list);
+    ASSERT_DOUBLE_EQ(player->getLeakage(), 0.01);
+    const auto punched = std::chrono::steady_clock::now();
+
+    sleepMs(300);
+    WorldClock::standStill();
+    sleepMs(1200); // far more than a second of pause
+    WorldClock::goOn();
+    monster->place(40.f, 20.f);
+    monster->tick(list);
+    if (std::chrono::steady_clock::now() - punched >= std::chrono::milliseconds(2500))
+        GTEST_SKIP() << "the machine stalled: 1.5 s of waits overran 2.5 s";
+    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01) << "punched at once on going on";
+
+    sleepMs(750); // 300 + 750 ms played since the punch
+    monster->place(40.f, 20.f);
+    monster->tick(list);
+    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.02);
+}

@@ -262,6 +262,21 @@ TEST_F(PlayerTest, SandLeaksOnlyOnceTheSandClockShowsMoreThan10Ms) {
     EXPECT_EQ(player->getLeftSand(), 999800);
 }
 
+TEST_F(PlayerTest, TheSandClockStandsInAPause) {
+    player->punchBag(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    ASSERT_EQ(player->getLeftSand(), 999800);
+    WorldClock::standStill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    tick();
+    EXPECT_EQ(player->getLeftSand(), 999800); // 30 ms, all of them paused
+    WorldClock::goOn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    EXPECT_LT(player->getLeftSand(), 999800);
+}
+
 // The gate's both sides: a tick within 10 ms of the last loss loses nothing, one 13 ms after it
 // loses. Each round is timed from outside the hero's clock; a round that a busy machine stretched
 // past what it shows is run again, and none in time is a failure, not a skip.

@@ -146,7 +146,8 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::remove(res / "textures/finish.png");
              writeText(res / "textures/finish.jpg", "not a picture");
          },
-         "cannot start without res/textures/finish.jpg (not a picture the game can load)" +
+         "cannot start without res/textures/finish.jpg (not a picture the game can load; it "
+         "takes PNG, JPEG, WebP, BMP, TGA, PGM and PPM)" +
              restoreIt},
         {"a folder in a picture's place",
          [](const fs::path& res) {

@@ -21,7 +21,7 @@ constexpr int duckHoldMilliseconds = 60;
 constexpr float duckRisePerSecond = 90.f;
 // The hum comes in and goes out over about ten steps; a far wisp is faint.
 constexpr float humFadePerStep = 0.1f;
-constexpr float farthestHum = 0.25f;
+constexpr float farthestHum = 0.33f; // of the loudest, at the edge of the wisp's reach: -9.6 dB
 constexpr float lowestHumPitch = 0.85f, highestHumPitch = 1.15f;
 
 const sf::SoundBuffer* soundOf(const char* key) {
@@ -260,8 +260,8 @@ void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
         hum->setLoop(true);
     }
     const float nearness = wispNearness(after);
-    const float wanted =
-        homingIn(before, after) ? farthestHum + (1.f - farthestHum) * nearness : 0.f;
+    // Rising evenly in loudness as heard, in decibels, from the edge of the wisp's reach.
+    const float wanted = homingIn(before, after) ? std::pow(farthestHum, 1.f - nearness) : 0.f;
     humLevel = wanted > humLevel ? std::min(wanted, humLevel + humFadePerStep)
                                  : std::max(wanted, humLevel - humFadePerStep);
     if (humLevel <= 0.f) {
