@@ -54,12 +54,12 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
 void Game::openWindow() {
     const Desktop desktop = readDesktop();
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
-    WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(sceneSize));
+    WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(scene::windowWidth));
     const sf::Vector2i made = sizeToMake(desktop, place.frameCorner, place.inside.width);
     syncRefused = openGameWindow(window, sf::VideoMode(made.x, made.y, 32), sf::Style::Default);
     const FrameExtents frame = frameExtents(window.getSystemHandle());
     if (frame.left || frame.right || frame.top || frame.bottom)
-        place = placeWindow(usable, frame, static_cast<int>(sceneSize));
+        place = placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
     const auto side = static_cast<unsigned>(place.inside.width);
     window.setSize(sf::Vector2u(side, side));
     window.setPosition(place.frameCorner);
