@@ -112,6 +112,27 @@ TEST_F(GameTest, AFrameRunsAtMostOneUpdateStepAndOnlyPastTheGate) {
     EXPECT_EQ(game->getPlayer().getX(), 10);
 }
 
+// Left is not walked left of the start: held there, the hero neither moves nor wobbles in
+// place, also after walking back to it.
+TEST_F(GameTest, HoldingLeftAtTheStartNeitherMovesNorWobbles) {
+    for (int i = 0; i < 150; ++i)
+        frame(ms(12.f)); // landed
+    const KeyState right = keys(true, false, false, false), left = keys(false, true, false, false);
+    for (const int walkedRight : {0, 4}) {
+        SCOPED_TRACE(walkedRight);
+        for (int i = 0; i < walkedRight; ++i)
+            frame(ms(12.f), right);
+        for (int i = 0; i < 60; ++i) {
+            const bool atTheStart = game->getPlayer().getX() == 0;
+            frame(ms(12.f), left);
+            if (!atTheStart)
+                continue; // the step walking back into it
+            ASSERT_EQ(game->getPlayer().getX(), 0);
+            ASSERT_EQ(game->getPlayer().getSprite().getRotation(), 0.f) << "step " << i;
+        }
+    }
+}
+
 TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ASSERT_GE(game->timeSinceStep().asMilliseconds(), 30);
