@@ -156,6 +156,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::create_directory(res / "textures/wendlock_jump.png");
          },
          "cannot start without res/textures/wendlock_jump.png (not a file)" + restoreIt},
+#ifndef _WIN32 // Windows has no FIFOs
         // Opened, it would hold the game (and this test) for ever: no writer ever comes.
         {"a named pipe in a picture's place",
          [](const fs::path& res) {
@@ -163,6 +164,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              ASSERT_EQ(::mkfifo((res / "textures/wendlock.png").c_str(), 0600), 0);
          },
          "cannot start without res/textures/wendlock.png (not a file)" + restoreIt},
+#endif
         {"a stray file of a picture's key beside the good one",
          [](const fs::path& res) { writeText(res / "textures/monster.bmp", "not a picture"); }, ""},
         {"an empty font beside a good one",
@@ -209,7 +211,8 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
 #endif
     };
 #ifdef _WIN32
-    std::cout << "[ SKIPPED  ] the folders that cannot be read: no symbolic links on Windows\n";
+    std::cout << "[ SKIPPED  ] a named pipe, and the folders that cannot be read: no FIFOs and "
+                 "no symbolic links on Windows\n";
 #endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
