@@ -18,6 +18,7 @@ kept.
 import math
 import os
 import random
+import re
 import struct
 import wave
 from array import array
@@ -465,19 +466,34 @@ def check_seam(x, what="the music"):
         raise SystemExit(f"{what} does not loop smoothly")
 
 
+def sound_keys():
+    """The sounds the game looks up, as src/assets/ResourceNames.hpp names them."""
+    with open(os.path.join(ROOT, "src", "assets", "ResourceNames.hpp")) as names:
+        text = names.read()
+    block = re.search(r"^namespace sounds \{\n(.*?)^\}", text, re.M | re.S).group(1)
+    return re.findall(r'= "([a-z_]+)";', block)
+
+
 def main():
     sounds = os.path.join(ROOT, "res", "audio", "sounds")
-    write_wav(os.path.join(sounds, "jump.wav"), fade(jump()), peak=0.6)
-    write_wav(os.path.join(sounds, "punch.wav"), punch(), peak=0.9)
-    write_wav(os.path.join(sounds, "hit.wav"), hit(), peak=0.85)
-    write_wav(os.path.join(sounds, "step.wav"), step(), peak=0.7)
-    write_wav(os.path.join(sounds, "vanish.wav"), vanish(), peak=0.45)
-    write_wav(os.path.join(sounds, "empty.wav"), empty(), peak=0.5)
-    write_wav(os.path.join(sounds, "finish.wav"), finish(), peak=0.6)
-    write_wav(os.path.join(sounds, "land.wav"), land(), peak=0.55)
-    write_wav(os.path.join(sounds, "whoosh.wav"), whoosh(), peak=0.5)
     buzz = hum()
-    write_wav(os.path.join(sounds, "hum.wav"), buzz, peak=0.9)
+    makers = {  # each sound and its peak
+        "jump": (lambda: fade(jump()), 0.6),
+        "punch": (punch, 0.9),
+        "hit": (hit, 0.85),
+        "step": (step, 0.7),
+        "vanish": (vanish, 0.45),
+        "empty": (empty, 0.5),
+        "finish": (finish, 0.6),
+        "land": (land, 0.55),
+        "whoosh": (whoosh, 0.5),
+        "hum": (lambda: buzz, 0.9),
+    }
+    for key in sound_keys():
+        if key not in makers:
+            raise SystemExit(f"make-audio: no sound made for {key}")
+        make, peak = makers[key]
+        write_wav(os.path.join(sounds, key + ".wav"), make(), peak=peak)
     check_seam(buzz, "the hum")
     tune = music()
     write_wav(os.path.join(ROOT, "res", "audio", "music", "level1.wav"), tune, peak=0.7)
