@@ -30,6 +30,9 @@ test_packages=(
     python3-fonttools # the bad fonts the bad-resource cases make
     sox opus-tools lame # the sound files the sound-file cases make
     valgrind
+    # the Windows build and its tests under Wine (tools/windows.sh, which installs them too)
+    g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip curl ca-certificates
+    autoconf automake libtool autopoint
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")
 packages+=(${TRUDGEMOOR_EXTRA_PACKAGES:-}) # what one command needs besides, e.g. tools/fuzz.sh
