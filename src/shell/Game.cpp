@@ -32,11 +32,10 @@ Game::Game() : Game(openAudioDevice()) {}
 
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
-    drawPolicy.learnPictures();
     effects.setPainter([this](sf::RenderTarget& target, const sf::Sprite& sprite) {
-        drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
+        drawPicture(target, sprite);
     });
-    PictureFiltering::filterScaledDownPictures();
+    filtering.filterFirstShown();
     musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
@@ -114,6 +113,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
     filtering.followScale(window);
     drawFrame(window);
     window.display();
+    filtering.filterNext(window);
     return stepped;
 }
 
@@ -269,13 +269,19 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
-            drawPolicy.draw(target, entity->getSprite());
+            drawPicture(target, entity->getSprite());
     }
     effects.drawHero(target, world->player.getSprite(), frameTime);
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
     drawPolicy.drawStrip(target, world->ground.getSprite());
+}
+
+void Game::drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const {
+    if (const sf::Texture* texture = sprite.getTexture())
+        filtering.prepare(target, *texture);
+    drawPolicy.draw(target, sprite);
 }
 
 // The status line, then the banners under it, one below the other; the finish's banner moves

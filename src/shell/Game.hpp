@@ -105,6 +105,8 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void drawTexts(sf::RenderTarget& target) const;
+    // One of the world's pictures, filtered first if it is still waiting to be.
+    void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
     void drawOverlays(sf::RenderTarget& target) const;
     // The keyboard and the pads as held now, either pressing, but only while the window has
     // focus: the live state is the whole desktop's, and keys typed into another window are not

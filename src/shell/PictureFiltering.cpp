@@ -12,7 +12,6 @@
 namespace {
 const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
                                           pictures::finish};
-
 } // namespace
 
 bool drawnAtScaleOne(const std::string& key) {
@@ -20,10 +19,35 @@ bool drawnAtScaleOne(const std::string& key) {
            std::end(picturesAtScaleOne);
 }
 
-void PictureFiltering::filterScaledDownPictures() {
-    for (const std::string& key : neededPictureKeys())
-        if (!drawnAtScaleOne(key))
-            setFiltered(AssetManager::getTexture(key), true);
+void PictureFiltering::filterFirstShown() {
+    const std::string firstShown[] = {pictures::hero, pictures::bag(0)};
+    for (const std::string& key : neededPictureKeys()) {
+        if (drawnAtScaleOne(key))
+            continue;
+        sf::Texture& texture = AssetManager::getTexture(key);
+        if (std::find(std::begin(firstShown), std::end(firstShown), key) != std::end(firstShown))
+            setFiltered(texture, true);
+        else
+            waiting.push_back(&texture);
+    }
+}
+
+void PictureFiltering::filterNext(sf::RenderTarget& target) {
+    if (waiting.empty())
+        return;
+    // On SFML's shared context, as at start: the next draw takes the target's back.
+    target.setActive(false);
+    setFiltered(*waiting.front(), true);
+    waiting.erase(waiting.begin());
+}
+
+void PictureFiltering::prepare(sf::RenderTarget& target, const sf::Texture& texture) const {
+    const auto found = std::find(waiting.begin(), waiting.end(), &texture);
+    if (found == waiting.end())
+        return;
+    target.setActive(false);
+    setFiltered(**found, true);
+    waiting.erase(found);
 }
 
 void PictureFiltering::sceneResized(sf::Vector2u size) {

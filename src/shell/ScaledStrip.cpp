@@ -50,7 +50,7 @@ bool ScaledStrip::Setting::operator==(const Setting& other) const {
            origin == other.origin && y == other.y && rotation == other.rotation &&
            colour == other.colour && viewCentre == other.viewCentre && viewSize == other.viewSize &&
            viewRotation == other.viewRotation && viewport == other.viewport &&
-           targetSize == other.targetSize && firstRow == other.firstRow;
+           targetSize == other.targetSize;
 }
 
 bool scalable(const sf::RenderTarget& target, const sf::Sprite& strip) {
@@ -82,7 +82,8 @@ int firstTargetRow(const sf::RenderTarget& target, const sf::Sprite& strip, int 
     return static_cast<int>(std::ceil(map.row(at.y) - 0.5));
 }
 
-bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed, int firstRow) {
+bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed,
+                        const std::function<int()>& firstRow) {
     const sf::Texture* texture = placed.getTexture();
     const sf::View& view = target.getView();
     Setting now;
@@ -101,10 +102,15 @@ bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed
     now.viewRotation = view.getRotation();
     now.viewport = target.getViewport(view);
     now.targetSize = target.getSize();
-    now.firstRow = firstRow;
     if (!(now == made)) {
         made = now;
-        makePicture(target, placed, firstRow);
+        picture.reset();
+        tried = false;
+        return false;
+    }
+    if (!tried) {
+        tried = true;
+        makePicture(target, placed, firstRow());
     }
     return picture != nullptr;
 }
