@@ -58,15 +58,23 @@ void PictureFiltering::followScale(sf::RenderWindow& window) {
     if (atScaleOneFilteredFor == sceneIs)
         return;
     // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
-    // already at start (filterScaledDownPictures): the first mipmap made on the window's costs
-    // 170 ms. The next clear takes the window's context back.
+    // already at start (filterFirstShown): the first mipmap made on the window's costs 170 ms.
+    // The next clear takes the window's context back.
     window.setActive(false);
+    // Only a mipmap must be dropped by a copy; without one, the smoothing is switched alone.
+    const bool mipmapped = atScaleOneFilteredFor == Scale::down;
     for (const char* key : picturesAtScaleOne) {
         sf::Texture& texture = AssetManager::getTexture(key);
-        if (sceneIs == Scale::up)
+        if (sceneIs == Scale::down) {
+            setFiltered(texture, true);
+        } else if (mipmapped && sceneIs == Scale::up) {
             setSmoothWithoutMipmap(texture);
-        else
-            setFiltered(texture, sceneIs == Scale::down);
+        } else if (mipmapped) {
+            setFiltered(texture, false);
+        } else {
+            texture.setSmooth(sceneIs == Scale::up);
+            repeatAcrossOnly(texture);
+        }
     }
     atScaleOneFilteredFor = sceneIs;
 }

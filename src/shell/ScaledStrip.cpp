@@ -164,31 +164,22 @@ void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& 
     if (width <= 0 || bottom <= top)
         return;
     const sf::Vector2u size(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top));
-    // Drawn as the target draws it: the target's view, moved so that the picture's first column
-    // is the strip's and its first row the first the target shows of it.
-    sf::RenderTexture drawn;
-    if (!drawn.create(size.x, size.y))
-        return;
-    drawn.setView(sf::View(sf::FloatRect(
-        map.corner.x + static_cast<float>((left - map.viewport.left) / map.perX),
-        map.corner.y + static_cast<float>((top - map.viewport.top) / map.perY),
-        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY))));
-    drawn.clear(sf::Color::Transparent);
-    drawn.draw(placed, sf::BlendNone);
-    drawn.display();
-    // Then turned upside down for GL, which counts rows from the bottom: the first row shown is
-    // the first in memory, as in the window's, and the copy is a copy of memory. At its own size
-    // on whole pixels each pixel is carried over as it is.
+    // The target's view, moved so that the picture's first column is the strip's and its first
+    // row the first the target shows of it, and turned upside down for GL, which counts rows
+    // from the bottom: the first row shown is then the first in memory, as in the window's, and
+    // the copy is a copy of memory.
     auto kept = std::make_unique<sf::RenderTexture>();
     if (!kept->create(size.x, size.y) || !kept->setActive(true))
         return;
     layOutAsWindow(kept->getTexture());
-    sf::View turned(
-        sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
-    turned.setSize(static_cast<float>(size.x), -static_cast<float>(size.y));
-    kept->setView(turned);
+    sf::View shown(sf::FloatRect(
+        map.corner.x + static_cast<float>((left - map.viewport.left) / map.perX),
+        map.corner.y + static_cast<float>((top - map.viewport.top) / map.perY),
+        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY)));
+    shown.setSize(shown.getSize().x, -shown.getSize().y);
+    kept->setView(shown);
     kept->clear(sf::Color::Transparent);
-    kept->draw(sf::Sprite(drawn.getTexture()), sf::BlendNone);
+    kept->draw(placed, sf::BlendNone);
     kept->display();
     picture = std::move(kept);
     pictureTop = top;
