@@ -131,12 +131,14 @@ void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& placed) const
         copyPixels(picture->getTexture(), from, {left + first, pictureTop}, target.getSize().y))
         return;
     // Where the renderer cannot copy, the picture drawn at its own size on whole pixels gives the
-    // same pixels, at the cost of a draw.
+    // same pixels, at the cost of a draw; turned the right way up again.
     const sf::View before = view;
     const sf::Vector2f size(target.getSize());
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
     sf::Sprite copy(picture->getTexture(), from);
-    copy.setPosition(static_cast<float>(left + first), static_cast<float>(pictureTop));
+    copy.setScale(1.f, -1.f);
+    copy.setPosition(static_cast<float>(left + first),
+                     static_cast<float>(pictureTop + from.height));
     target.draw(copy, sf::BlendNone);
     target.setView(before);
 }
