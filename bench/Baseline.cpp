@@ -119,7 +119,7 @@ using Layers = std::array<const sf::Drawable*, 7>;
 
 // The scene's square, centred and scaled to fit a window of that size, black bars beside it.
 sf::View letterboxed(bench::WindowSize window) {
-    const float scene = static_cast<float>(scene::windowSize);
+    const float scene = static_cast<float>(scene::side);
     sf::View view(sf::FloatRect(0.f, 0.f, scene, scene));
     const float side = static_cast<float>(std::min(window.width, window.height));
     const float width = side / static_cast<float>(window.width);
@@ -172,9 +172,8 @@ int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames
     const sf::Vector2u tile = groundTile.getSize();
     const sf::Vector2u back = backdrop.getSize();
     const int tileHeight = static_cast<int>(tile.y);
-    sf::Sprite ground(
-        groundTile,
-        sf::IntRect(0, 0, tileHeight + static_cast<int>(scene::windowSize), tileHeight));
+    sf::Sprite ground(groundTile,
+                      sf::IntRect(0, 0, tileHeight + static_cast<int>(scene::side), tileHeight));
     ground.setPosition(0.f, static_cast<float>(scene::groundBottom - tileHeight));
     sf::Sprite background(
         backdrop, sf::IntRect(0, 0, 2 * static_cast<int>(back.x), static_cast<int>(back.y)));
@@ -212,7 +211,7 @@ int main(int argc, char** argv) {
         bench::Pacer pacer(bench::flagArgument(argc, argv, "--paced"));
         return run(
             clock, counting, bench::framesArgument(argc, argv, 2000), filteringArgument(argc, argv),
-            bench::windowArgument(argc, argv, {scene::windowSize, scene::windowSize}), pacer);
+            bench::windowArgument(argc, argv, {scene::windowWidth, scene::windowHeight}), pacer);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_baseline: %s\n", error.what());
         return 1;

@@ -122,9 +122,10 @@ int main(int argc, char** argv) {
                             argument(argc, argv, "--steps", 1000));
         bench::InstructionWindow counting(argc, argv);
         bench::Pacer pacer(hasFlag(argc, argv, "--paced"));
-        return runFrames(clock, counting, bench::framesArgument(argc, argv, 2000),
-                         bench::windowArgument(argc, argv, {sceneSize, sceneSize}), pacer,
-                         textArgument(argc, argv, "--grab"));
+        return runFrames(
+            clock, counting, bench::framesArgument(argc, argv, 2000),
+            bench::windowArgument(argc, argv, {scene::windowWidth, scene::windowHeight}), pacer,
+            textArgument(argc, argv, "--grab"));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trudgemoor_frames: %s\n", error.what());
         return 1;

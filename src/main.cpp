@@ -1,6 +1,7 @@
 #include "AudioDevice.hpp"
 #include "CommandLine.hpp"
 #include "Display.hpp"
+#include "DisplayLoss.hpp"
 #include "Game.hpp"
 #include "Terminal.hpp"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
         requireDisplay();
+        reportDisplayLoss();
         // Before the Game too: its music is the first sound object, and SFML would open the
         // device for it out loud.
         const bool sound = openAudioDevice();

@@ -1,5 +1,6 @@
 #include "ControlTable.hpp"
 #include "Controls.hpp"
+#include "Gamepad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,13 +137,16 @@ TEST(ControlTable, EveryKeyAndButtonAsksForItsOwnRowsAction) {
             press.code = chord.key;
             press.alt = chord.alt;
             EXPECT_EQ(actionOf(press), row.action) << chord.name;
+            EXPECT_EQ(keyPlays(chord.key), row.play) << chord.name; // only play sends the hint away
             if (chord.alt) { // the key alone is not the chord
                 press.alt = false;
                 EXPECT_EQ(actionOf(press), std::nullopt) << chord.name;
             }
         }
-        for (const unsigned button : row.padButtons)
+        for (const unsigned button : row.padButtons) {
             EXPECT_EQ(actionOfButton(button), row.action);
+            EXPECT_EQ(padButtonPlays(button), row.play);
+        }
         // A play action is held in the key state each step; the others act once a press.
         KeyState keys;
         EXPECT_EQ(heldPlace(keys, row.action) != nullptr, row.play);

@@ -18,6 +18,7 @@ void writeSparse(const fs::path& file, std::uintmax_t bytes) {
 } // namespace
 
 TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
+    // `regular`: a file the game opens itself; `openable`: one SFML may be handed.
     TempDir dir;
     writeText(dir / "small.png", "a few bytes");
     writeSparse(dir / "at_the_bound.png", maxResourceFileBytes);
@@ -31,18 +32,20 @@ TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
         const char* file;
         bool openable;
         bool resource;
+        bool regular;
     } cases[] = {
-        {"small.png", true, true},
-        {"at_the_bound.png", true, true},
-        {"one_byte_more.png", true, false},
-        {"link_to_six_gigabytes.png", true, false},
-        {"link_to_small.png", true, true},
-        {"missing.png", true, true}, // SFML refuses it with its own line
-        {"folder.png", false, false},
-        {"pipe.png", false, false}, // opening it would block for ever
+        {"small.png", true, true, true},
+        {"at_the_bound.png", true, true, true},
+        {"one_byte_more.png", true, false, true},
+        {"link_to_six_gigabytes.png", true, false, true},
+        {"link_to_small.png", true, true, true},
+        {"missing.png", true, true, false}, // SFML refuses it with its own line
+        {"folder.png", false, false, false},
+        {"pipe.png", false, false, false}, // opening it would block for ever
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        EXPECT_EQ(regularFile((dir / c.file).string()), c.regular);
         EXPECT_EQ(fileOpenable((dir / c.file).string()), c.openable);
         EXPECT_EQ(resourceFileOpenable((dir / c.file).string()), c.resource);
     }

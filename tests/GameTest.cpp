@@ -112,6 +112,27 @@ TEST_F(GameTest, AFrameRunsAtMostOneUpdateStepAndOnlyPastTheGate) {
     EXPECT_EQ(game->getPlayer().getX(), 10);
 }
 
+// Left is not walked left of the start: held there, the hero neither moves nor wobbles in
+// place, also after walking back to it.
+TEST_F(GameTest, HoldingLeftAtTheStartNeitherMovesNorWobbles) {
+    for (int i = 0; i < 150; ++i)
+        frame(ms(12.f)); // landed
+    const KeyState right = keys(true, false, false, false), left = keys(false, true, false, false);
+    for (const int walkedRight : {0, 4}) {
+        SCOPED_TRACE(walkedRight);
+        for (int i = 0; i < walkedRight; ++i)
+            frame(ms(12.f), right);
+        for (int i = 0; i < 60; ++i) {
+            const bool atTheStart = game->getPlayer().getX() == 0;
+            frame(ms(12.f), left);
+            if (!atTheStart)
+                continue; // the step walking back into it
+            ASSERT_EQ(game->getPlayer().getX(), 0);
+            ASSERT_EQ(game->getPlayer().getSprite().getRotation(), 0.f) << "step " << i;
+        }
+    }
+}
+
 TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ASSERT_GE(game->timeSinceStep().asMilliseconds(), 30);
@@ -417,6 +438,23 @@ TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
     EXPECT_EQ(statusTime(*game), "Time: 4");
 }
 
+// The process stopped (Ctrl+Z, a laptop's lid): the frame after comes seconds after the one
+// before. It pauses as a focus loss does, and the stop is left out of the time played.
+TEST_F(GameTest, AFrameOverASecondAfterTheOneBeforeIsAPauseWithTheGapLeftOut) {
+    const KeyState right = keys(true, false, false, false);
+    frame(ms(12.f), right, sf::seconds(2.5f));
+    game->frameGap(sf::milliseconds(1000), sf::seconds(2.5f)); // a slow frame, still play
+    EXPECT_FALSE(game->paused());
+    frame(ms(12.f), right, sf::seconds(2.6f));
+    game->frameGap(sf::seconds(3.f), sf::seconds(2.6f));
+    EXPECT_TRUE(game->paused());
+    EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(5.6f)));
+    EXPECT_EQ(game->getPause().played(sf::seconds(5.6f)), sf::seconds(2.6f));
+    game->handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(6.1f)));
+    EXPECT_EQ(statusTime(*game), "Time: 3"); // 3.1 s played, not 6.1
+}
+
 TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
     frame(ms(12.f));
     const sf::Image playing = renderFrame(*game);
@@ -542,8 +580,16 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
     game->handleEvent(keyPressed(sf::Keyboard::Enter)); // Enter alone: nothing
     frame(ms(0.f));
     EXPECT_FALSE(game->fullScreen());
+    // The X server resizes the window in its own time: frames run until it reports the size.
+    const auto framesUntilSized = [&](sf::Vector2u size) {
+        for (int i = 0; i < 200 && game->getWindow().getSize() != size; ++i) {
+            frame(ms(12.f));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     game->handleEvent(keyPressed(sf::Keyboard::F11));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(desktop.width, desktop.height));
     EXPECT_TRUE(game->fullScreen());
     EXPECT_TRUE(game->getWindow().isOpen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
@@ -555,6 +601,7 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
 
     game->handleEvent(keyPressed(sf::Keyboard::Enter, true));
     frame(ms(12.f));
+    framesUntilSized(sf::Vector2u(800, 800));
     EXPECT_FALSE(game->fullScreen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
     EXPECT_EQ(game->getWindow().getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));

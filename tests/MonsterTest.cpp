@@ -114,20 +114,64 @@ TEST_F(MonsterTest, ItPunchesTheBagAboutOnceASecondWhileTouching) {
 
     monster->place(40.f, 20.f); // overlaps; more than a second since it was built
     // The punch restarts the Monster's clock during this tick, so no more time can have passed
-    // on that clock than since this moment.
-    const auto beforePunch = std::chrono::steady_clock::now();
+    // on that clock than since this moment, nor less than since the tick's end.
+    using clock = std::chrono::steady_clock;
+    auto beforePunch = clock::now();
     monster->tick(list);
+    auto afterPunch = clock::now();
     EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01);
+    double leaked = 0.01;
 
-    monster->place(40.f, 20.f);
-    sleepMs(800);
-    if (std::chrono::steady_clock::now() - beforePunch >= std::chrono::milliseconds(1000))
-        GTEST_SKIP() << "the machine stalled: the 0.8 s wait overran a second";
-    monster->tick(list); // not yet a second since that punch
-    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01);
+    // Not yet a second since that punch: none. A busy machine may stretch the 0.8 s wait past a
+    // second; then the round starts again from a punch, and a machine that stalls every round
+    // fails the test rather than leaving the rule unchecked.
+    bool checked = false;
+    for (int round = 0; round < 10 && !checked; ++round) {
+        monster->place(40.f, 20.f);
+        sleepMs(800);
+        if (clock::now() - beforePunch >= std::chrono::milliseconds(1000)) {
+            std::this_thread::sleep_until(afterPunch + std::chrono::milliseconds(1050));
+            monster->place(40.f, 20.f);
+            beforePunch = clock::now();
+            monster->tick(list); // well over a second: a punch
+            afterPunch = clock::now();
+            leaked += 0.01;
+            EXPECT_DOUBLE_EQ(player->getLeakage(), leaked);
+            continue;
+        }
+        monster->tick(list);
+        EXPECT_DOUBLE_EQ(player->getLeakage(), leaked);
+        checked = true;
+    }
+    EXPECT_TRUE(checked) << "the machine stalled in every round: the 0.8 s wait overran a second";
 
     monster->place(40.f, 20.f);
     sleepMs(300);
+    monster->tick(list);
+    EXPECT_DOUBLE_EQ(player->getLeakage(), leaked + 0.01); // 0.02 when nothing stalled
+}
+
+// The punch clock reads the time played: a pause (the world's clocks standing) is left out, so
+// the first punch after going on comes no sooner than it would have without the pause.
+TEST_F(MonsterTest, APauseIsLeftOutOfThePunchClock) {
+    sleepMs(1050);
+    monster->place(40.f, 20.f);
+    monster->tick(list);
+    ASSERT_DOUBLE_EQ(player->getLeakage(), 0.01);
+    const auto punched = std::chrono::steady_clock::now();
+
+    sleepMs(300);
+    WorldClock::standStill();
+    sleepMs(1200); // far more than a second of pause
+    WorldClock::goOn();
+    monster->place(40.f, 20.f);
+    monster->tick(list);
+    if (std::chrono::steady_clock::now() - punched >= std::chrono::milliseconds(2500))
+        GTEST_SKIP() << "the machine stalled: 1.5 s of waits overran 2.5 s";
+    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01) << "punched at once on going on";
+
+    sleepMs(750); // 300 + 750 ms played since the punch
+    monster->place(40.f, 20.f);
     monster->tick(list);
     EXPECT_DOUBLE_EQ(player->getLeakage(), 0.02);
 }

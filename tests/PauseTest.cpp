@@ -66,6 +66,33 @@ TEST(Pause, TheMusicAndEverySoundWaitWhereTheyAreAndGoOnFromThere) {
     EXPECT_EQ(pause.played(sf::seconds(6.f)), sf::seconds(2.f));
 }
 
+// P, then the focus lost while paused: the second pause must not take the paused music for
+// music that was not playing, nor start the stopped span again.
+TEST(Pause, ASecondPauseWhilePausedKeepsWhatTheFirstHeld) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "step.wav", 2.f);
+    writeTone(dir / "track.wav", 10.f);
+    AssetManager::addSounds(dir.path());
+    sf::Music music;
+    ASSERT_TRUE(music.openFromFile((dir / "track.wav").string()));
+    SoundCues cues(music, openAudioDevice());
+    Pause pause(music, cues);
+    music.play();
+    cues.play({WorldEvent::Footfall});
+    wait(100);
+    ASSERT_EQ(music.getStatus(), sf::SoundSource::Playing);
+    ASSERT_EQ(cues.voicesPlaying(), 1u);
+
+    pause.pause(sf::seconds(1.f));
+    pause.pause(sf::seconds(3.f));
+    EXPECT_EQ(music.getStatus(), sf::SoundSource::Paused);
+    pause.resume(sf::seconds(5.f));
+    EXPECT_EQ(music.getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(cues.voicesPlaying(), 1u);
+    EXPECT_EQ(pause.played(sf::seconds(6.f)), sf::seconds(2.f));
+}
+
 TEST(Pause, MusicThatNeverPlayedIsNotStartedByGoingOn) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     sf::Music music; // no track: as when the game found none

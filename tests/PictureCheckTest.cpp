@@ -153,5 +153,6 @@ TEST(PictureFileSafe, APictureThatHoldsLessThanItsHeaderDeclaresIsRefused) {
     // A 51-byte Radiance HDR header claiming 4096 x 4096 was a black backdrop of 410 MB.
     const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n";
     EXPECT_EQ(pictureDataProblem(hdr.data(), hdr.size()),
-              "a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM");
+              "a kind of picture the game cannot check; it takes PNG, JPEG, WebP, BMP, TGA, PGM "
+              "and PPM");
 }

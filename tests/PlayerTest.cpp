@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -259,4 +260,50 @@ TEST_F(PlayerTest, SandLeaksOnlyOnceTheSandClockShowsMoreThan10Ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     tick();
     EXPECT_EQ(player->getLeftSand(), 999800);
+}
+
+TEST_F(PlayerTest, TheSandClockStandsInAPause) {
+    player->punchBag(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    ASSERT_EQ(player->getLeftSand(), 999800);
+    WorldClock::standStill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    tick();
+    EXPECT_EQ(player->getLeftSand(), 999800); // 30 ms, all of them paused
+    WorldClock::goOn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    tick();
+    EXPECT_LT(player->getLeftSand(), 999800);
+}
+
+// The gate's both sides: a tick within 10 ms of the last loss loses nothing, one 13 ms after it
+// loses. Each round is timed from outside the hero's clock; a round that a busy machine stretched
+// past what it shows is run again, and none in time is a failure, not a skip.
+TEST_F(PlayerTest, TheSandClockGatesLossesAt10MsFromTheLastOne) {
+    using namespace std::chrono;
+    using outside = steady_clock;
+    const auto ms = [](outside::duration span) {
+        return duration<double, std::milli>(span).count();
+    };
+    player->punchBag(0.01);
+    bool inTime = false;
+    for (int round = 0; round < 20 && !inTime; ++round) {
+        std::this_thread::sleep_for(milliseconds(12));
+        const outside::time_point beforeLoss = outside::now();
+        std::int32_t sand = player->getLeftSand();
+        tick(); // 12 ms or more since the last loss
+        const outside::time_point afterLoss = outside::now();
+        ASSERT_LT(player->getLeftSand(), sand);
+        sand = player->getLeftSand();
+        tick();
+        if (ms(outside::now() - beforeLoss) > 9.0)
+            continue; // stalled: the hero's clock may have passed 10 ms
+        EXPECT_EQ(player->getLeftSand(), sand) << "lost sand within 10 ms of the last loss";
+        std::this_thread::sleep_until(afterLoss + milliseconds(13));
+        tick();
+        EXPECT_LT(player->getLeftSand(), sand) << "kept its sand 13 ms after the last loss";
+        inTime = ms(outside::now() - beforeLoss) < 19.0; // under twice the gate
+    }
+    EXPECT_TRUE(inTime) << "the machine stalled in every round; the gate went unchecked";
 }

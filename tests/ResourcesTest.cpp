@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,7 +146,8 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::remove(res / "textures/finish.png");
              writeText(res / "textures/finish.jpg", "not a picture");
          },
-         "cannot start without res/textures/finish.jpg (not a picture the game can load)" +
+         "cannot start without res/textures/finish.jpg (not a picture the game can load; it "
+         "takes PNG, JPEG, WebP, BMP, TGA, PGM and PPM)" +
              restoreIt},
         {"a folder in a picture's place",
          [](const fs::path& res) {
@@ -152,6 +155,13 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::create_directory(res / "textures/wendlock_jump.png");
          },
          "cannot start without res/textures/wendlock_jump.png (not a file)" + restoreIt},
+        // Opened, it would hold the game (and this test) for ever: no writer ever comes.
+        {"a named pipe in a picture's place",
+         [](const fs::path& res) {
+             fs::remove(res / "textures/wendlock.png");
+             ASSERT_EQ(::mkfifo((res / "textures/wendlock.png").c_str(), 0600), 0);
+         },
+         "cannot start without res/textures/wendlock.png (not a file)" + restoreIt},
         {"a stray file of a picture's key beside the good one",
          [](const fs::path& res) { writeText(res / "textures/monster.bmp", "not a picture"); }, ""},
         {"an empty font beside a good one",

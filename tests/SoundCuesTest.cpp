@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -458,4 +459,153 @@ TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
                 footfallMs, footfall, passage, under);
     EXPECT_LT(under, passage - 1.f);
     EXPECT_GT(footfall, under);
+}
+
+namespace {
+// What was recorded, both channels mixed to one, from -1 to 1.
+std::vector<float> recordedSignal(const std::filesystem::path& file, unsigned& rate) {
+    sf::InputSoundFile in;
+    if (!in.openFromFile(file.string()))
+        return {};
+    rate = in.getSampleRate();
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(in.getSampleCount()));
+    samples.resize(static_cast<std::size_t>(in.read(samples.data(), samples.size())));
+    const unsigned channels = in.getChannelCount();
+    std::vector<float> signal(samples.size() / channels, 0.f);
+    for (std::size_t i = 0; i < signal.size() * channels; ++i)
+        signal[i / channels] += samples[i] / 32768.f / static_cast<float>(channels);
+    return signal;
+}
+
+// The band the hum must carry its weight in, where laptop speakers still give sound: 150 to
+// 800 Hz, by two high-pass and two low-pass sections (RBJ's biquads, Butterworth Q).
+constexpr float humBandLow = 150.f, humBandHigh = 800.f;
+std::vector<float> inHumBand(const std::vector<float>& signal, unsigned rate) {
+    std::vector<float> out = signal;
+    auto section = [&](float cutoff, bool highPass) {
+        const double w = 2.0 * 3.14159265358979 * cutoff / rate,
+                     alpha = std::sin(w) / std::sqrt(2.0);
+        const double c = std::cos(w), a0 = 1.0 + alpha;
+        const double b0 = (highPass ? (1.0 + c) : (1.0 - c)) / 2.0 / a0,
+                     b1 = (highPass ? -(1.0 + c) : (1.0 - c)) / a0, b2 = b0, a1 = -2.0 * c / a0,
+                     a2 = (1.0 - alpha) / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (float& v : out) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = static_cast<float>(y);
+        }
+    };
+    for (int i = 0; i < 2; ++i) {
+        section(humBandLow, true);
+        section(humBandHigh, false);
+    }
+    return out;
+}
+
+// The mean power of signal[from, to).
+double power(const std::vector<float>& signal, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    to = std::min(to, signal.size());
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(signal[i]) * signal[i];
+    return to > from ? sum / static_cast<double>(to - from) : 0.0;
+}
+double decibels(double power) {
+    return 10.0 * std::log10(std::max(power, 1e-12));
+}
+} // namespace
+
+// The wisp's hum, as the game plays it with the wisp 500, 250 and 0 px from the bag, recorded over
+// the music's loudest passage in the hum's band: it is heard from the edge of the wisp's reach,
+// no more than 6 dB under that music in the band, and it rises all the way to the bag.
+TEST(SoundCuesRecorded, TheHumIsHeardOverTheMusicFromTheEdgeOfItsReachAndRisesToTheBag) {
+    // The music's loudest 600 ms in the band, found in its file (read without OpenAL, which would
+    // open its device before the recording is set up).
+    sf::InputSoundFile track;
+    ASSERT_TRUE(track.openFromFile((projectRoot() / resources::musicTrack).string()));
+    ASSERT_EQ(track.getChannelCount(), 1u);
+    std::vector<sf::Int16> trackSamples(static_cast<std::size_t>(track.getSampleCount()));
+    trackSamples.resize(
+        static_cast<std::size_t>(track.read(trackSamples.data(), trackSamples.size())));
+    std::vector<float> trackSignal(trackSamples.begin(), trackSamples.end());
+    for (float& v : trackSignal)
+        v /= 32768.f;
+    trackSignal = inHumBand(trackSignal, track.getSampleRate());
+    const std::size_t window = track.getSampleRate() * 6 / 10, stride = track.getSampleRate() / 10;
+    std::size_t loudestAt = 0;
+    for (std::size_t at = 0; at + window < trackSignal.size(); at += stride)
+        if (power(trackSignal, at, at + window) > power(trackSignal, loudestAt, loudestAt + window))
+            loudestAt = at;
+    const sf::Time passage = sf::seconds(static_cast<float>(loudestAt) / track.getSampleRate());
+
+    TempDir dir;
+    const std::filesystem::path recording = recordInto(dir);
+    const float distances[] = {500.f, 250.f, 0.f};
+    {
+        AssetManager::addSounds(projectRoot() / "res/audio/sounds");
+        sf::Music music;
+        ASSERT_TRUE(music.openFromFile((projectRoot() / resources::musicTrack).string()));
+        SoundCues cues(music, openAudioDevice());
+        ASSERT_TRUE(audioDeviceOpen());
+        const sf::Clock clock;
+        // The bag's middle at (400, 400), the wisp's `apart` px to its right.
+        auto wisp = [](float apart, int x) {
+            WorldState state;
+            state.bagBounds = sf::FloatRect(370.f, 370.f, 60.f, 60.f);
+            state.monster.setTextureRect(sf::IntRect(0, 0, 60, 60));
+            state.monster.setPosition(370.f + apart, 370.f);
+            state.monsterX = x;
+            state.monsterHealth = 5;
+            return state;
+        };
+        int x = 1000;
+        // Steps of 12 ms for `milliseconds`, the wisp homing in (moving) at `apart` or not.
+        auto stepsFor = [&](int milliseconds, std::optional<float> apart) {
+            for (const sf::Clock part; part.getElapsedTime().asMilliseconds() < milliseconds;) {
+                const float at = apart.value_or(0.f);
+                const int from = x;
+                x += apart ? 2 : 0;
+                cues.play({}, wisp(at, from), wisp(at, x), clock.getElapsedTime());
+                std::this_thread::sleep_for(std::chrono::milliseconds(12));
+            }
+        };
+        auto overThePassage = [&](std::optional<float> apart) {
+            music.play();
+            music.pause();
+            music.setPlayingOffset(passage);
+            music.play();
+            stepsFor(700, apart);
+            music.pause();
+            stepsFor(500, std::nullopt); // the hum fades out, unheard under nothing
+        };
+        stepsFor(300, std::nullopt);
+        overThePassage(std::nullopt);
+        for (float apart : distances)
+            overThePassage(apart);
+    }
+    AssetManager::sounds.clear();
+
+    unsigned rate = 0;
+    const std::vector<float> frames = recordedFrames(recording);
+    const std::vector<Stretch> heard = stretchesOf(frames, 44100);
+    const std::vector<float> signal = recordedSignal(recording, rate);
+    const std::vector<float> band = inHumBand(signal, rate);
+    ASSERT_EQ(rate, 44100u);
+    ASSERT_EQ(heard.size(), 4u) << frames.size() << " frames";
+    // Each passage's middle, clear of the hum's swell at its start.
+    auto bandPower = [&](const Stretch& s) {
+        return power(band, s.first + rate / 4, s.first + rate * 65 / 100);
+    };
+    const double musicAlone = bandPower(heard[0]);
+    double hum[3];
+    for (int i = 0; i < 3; ++i)
+        hum[i] = bandPower(heard[1 + i]) - musicAlone; // powers of unrelated sounds add
+    std::printf("in %g to %g Hz over the music's loudest passage (%.2f s in, %.1f dB): the hum "
+                "%.1f dB at 500 px, %.1f at 250, %.1f at the bag\n",
+                humBandLow, humBandHigh, passage.asSeconds(), decibels(musicAlone),
+                decibels(hum[0]), decibels(hum[1]), decibels(hum[2]));
+    EXPECT_GE(decibels(hum[0]), decibels(musicAlone) - 6.0);
+    EXPECT_GT(decibels(hum[1]), decibels(hum[0]) + 1.0);
+    EXPECT_GT(decibels(hum[2]), decibels(hum[1]) + 1.0);
 }

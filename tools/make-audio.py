@@ -18,6 +18,7 @@ kept.
 import math
 import os
 import random
+import re
 import struct
 import wave
 from array import array
@@ -412,20 +413,28 @@ HUM_LENGTH = RATE                                    # one second, looped while 
 
 
 def hum():
-    """A low, uneasy hum: 55 Hz beating against 56 Hz, a throb four times a second, and a
-    breath of low noise; every part whole cycles in its second, so it loops without a seam."""
+    """An uneasy hum in the band laptop speakers still give: 196 Hz beating against 198 Hz,
+    harmonics up to 784 Hz, a faint tritone above, a throb four times a second and a breath of
+    noise between about 200 and 600 Hz, saturated; every part whole cycles in its second, so it
+    loops without a seam."""
     rng = random.Random(83)
     n = HUM_LENGTH
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
-    breath = lowpass(lowpass(noise + noise, 260), 260)[n:]   # the settled second pass
+    twice = noise + noise                                     # settled on the second pass
+    low = lowpass(lowpass(twice, 600), 600)
+    lower = lowpass(lowpass(twice, 200), 200)
+    breath = [low[n + i] - lower[n + i] for i in range(n)]
     w = TAU / RATE
     out = []
     for i in range(n):
         throb = 0.8 + 0.2 * math.sin(4 * w * i)
-        tone = (math.sin(55 * w * i) + 0.8 * math.sin(56 * w * i) + 0.45 * math.sin(110 * w * i)
-                + 0.25 * math.sin(165 * w * i + 1.0) + 0.1 * math.sin(330 * w * i))
-        out.append(throb * tone + 3.0 * breath[i])
-    return out
+        tone = (math.sin(196 * w * i) + 0.5 * math.sin(198 * w * i)
+                + 0.6 * math.sin(392 * w * i + 0.5) + 0.35 * math.sin(588 * w * i + 1.0)
+                + 0.2 * math.sin(784 * w * i + 2.0) + 0.12 * math.sin(277 * w * i))
+        out.append(throb * tone + 2.0 * breath[i])
+    # Saturated, so that it is dense rather than peaky and carries at a low volume.
+    top = max(abs(v) for v in out)
+    return [math.tanh(2.0 * v / top) for v in out]
 
 
 def fade(samples, ms_in=2, ms_out=25):
@@ -457,19 +466,34 @@ def check_seam(x, what="the music"):
         raise SystemExit(f"{what} does not loop smoothly")
 
 
+def sound_keys():
+    """The sounds the game looks up, as src/assets/ResourceNames.hpp names them."""
+    with open(os.path.join(ROOT, "src", "assets", "ResourceNames.hpp")) as names:
+        text = names.read()
+    block = re.search(r"^namespace sounds \{\n(.*?)^\}", text, re.M | re.S).group(1)
+    return re.findall(r'= "([a-z_]+)";', block)
+
+
 def main():
     sounds = os.path.join(ROOT, "res", "audio", "sounds")
-    write_wav(os.path.join(sounds, "jump.wav"), fade(jump()), peak=0.6)
-    write_wav(os.path.join(sounds, "punch.wav"), punch(), peak=0.9)
-    write_wav(os.path.join(sounds, "hit.wav"), hit(), peak=0.85)
-    write_wav(os.path.join(sounds, "step.wav"), step(), peak=0.7)
-    write_wav(os.path.join(sounds, "vanish.wav"), vanish(), peak=0.45)
-    write_wav(os.path.join(sounds, "empty.wav"), empty(), peak=0.5)
-    write_wav(os.path.join(sounds, "finish.wav"), finish(), peak=0.6)
-    write_wav(os.path.join(sounds, "land.wav"), land(), peak=0.55)
-    write_wav(os.path.join(sounds, "whoosh.wav"), whoosh(), peak=0.5)
     buzz = hum()
-    write_wav(os.path.join(sounds, "hum.wav"), buzz, peak=0.5)
+    makers = {  # each sound and its peak
+        "jump": (lambda: fade(jump()), 0.6),
+        "punch": (punch, 0.9),
+        "hit": (hit, 0.85),
+        "step": (step, 0.7),
+        "vanish": (vanish, 0.45),
+        "empty": (empty, 0.5),
+        "finish": (finish, 0.6),
+        "land": (land, 0.55),
+        "whoosh": (whoosh, 0.5),
+        "hum": (lambda: buzz, 0.9),
+    }
+    for key in sound_keys():
+        if key not in makers:
+            raise SystemExit(f"make-audio: no sound made for {key}")
+        make, peak = makers[key]
+        write_wav(os.path.join(sounds, key + ".wav"), make(), peak=peak)
     check_seam(buzz, "the hum")
     tune = music()
     write_wav(os.path.join(ROOT, "res", "audio", "music", "level1.wav"), tune, peak=0.7)

@@ -17,11 +17,11 @@ font=/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The layout is the game's own, read from src/world/Scene.hpp: `scene NAME` prints a constant's value.
-scene() { sed -n "s/^constexpr [a-z ]* $1 = \([-0-9.]*[0-9]\)\.*f*;.*/\1/p" "$root/src/world/Scene.hpp"; }
+# The layout is the game's own: `scene NAME` prints a constant of src/world/Scene.hpp.
+source "$root/tools/scene.sh"
 percent() { awk -v s="$1" 'BEGIN { print s * 100 "%" }'; }
 add() { awk -v a="$1" -v b="$2" 'BEGIN { print int(a + b) }'; }
-size=$(scene windowSize)
+size=$scene_side
 tile=$(/usr/bin/identify -format '%h' "$tex/ground_tile.png")
 
 # The hero and the bag at the hero's scale, the monster at its own.

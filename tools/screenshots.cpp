@@ -40,7 +40,7 @@ class Script {
     }
     void save(const std::string& name) {
         sf::Texture shot;
-        shot.create(800, 800);
+        shot.create(game.getWindow().getSize().x, game.getWindow().getSize().y);
         shot.update(game.getWindow());
         const std::filesystem::path file = folder / (name + ".png");
         if (!shot.copyToImage().saveToFile(file.string()))

@@ -12,7 +12,7 @@ build="${TRUDGEMOOR_BUILD:-$root/build}"
 # What building and playing the game needs.
 packages=(
     g++ make cmake pkg-config
-    libsfml-dev libx11-dev libopenal-dev zlib1g-dev libstb-dev
+    libsfml-dev libx11-dev libxrandr-dev libopenal-dev zlib1g-dev libstb-dev
     libfreetype-dev libjpeg-dev libflac-dev libsndfile1-dev libwebp-dev libexif-dev
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
@@ -22,6 +22,7 @@ packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
+    openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
     desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
@@ -36,9 +37,17 @@ for package in "${packages[@]}"; do
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
 if ((${#missing[@]})); then
-    echo "setup: installing ${missing[*]}"
     sudo=()
-    ((EUID == 0)) || sudo=(sudo)
+    if ((EUID != 0)); then
+        # A minimal Debian has no sudo: then root installs them, and this runs again.
+        if ! command -v sudo >/dev/null; then
+            echo "setup: missing ${missing[*]}; install them as root, with" \
+                "su -c 'apt-get install --no-install-recommends ${missing[*]}', then run this again" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "setup: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

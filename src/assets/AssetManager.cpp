@@ -5,6 +5,7 @@
 #include "FontCheck.hpp"
 #include "MemoryCheck.hpp"
 #include "PictureCheck.hpp"
+#include "PictureFile.hpp"
 #include "ResourceNames.hpp"
 #include "SfmlMessages.hpp"
 #include "SoundCheck.hpp"
@@ -27,9 +28,11 @@ fs::path soundFolder = resources::soundsFolder;
 
 // Loaded plain: how a picture is filtered depends on how it is drawn, which is the shell's to
 // know. A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
-// handed to it (see pictureFileSafe).
+// handed to it (see pictureFileSafe). Read as a viewer shows it (loadPicture): a WebP too, and a
+// JPEG upright.
 bool loadTexture(sf::Texture& texture, const std::string& file) {
-    return pictureFileSafe(file) && texture.loadFromFile(file, sf::IntRect());
+    sf::Image picture;
+    return pictureFileSafe(file) && loadPicture(picture, file) && texture.loadFromImage(picture);
 }
 // A font whose glyphs would outgrow SFML's glyph page, or that cannot be scaled, is not handed to
 // it either (see fontProblem).

@@ -1,6 +1,7 @@
 #include "PictureCheck.hpp"
 
 #include "FileCheck.hpp"
+#include "WebpPicture.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -18,11 +19,11 @@
 #include <jpeglib.h>
 
 namespace {
-const char* const generalProblem = "not a picture the game can load";
+const std::string& generalProblem = pictureNotLoadable;
 const char* const cutProblem = "cut short or damaged: it holds less than its header declares";
 const char* const tooManyScansProblem = "a JPEG of more scans than the game decodes";
-const char* const otherFormatProblem =
-    "a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM";
+const std::string otherFormatProblem =
+    std::string("a kind of picture the game cannot check; it takes ") + pictureKindsRead;
 
 std::uint32_t bigEndian32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -218,7 +219,19 @@ Format formatOf(const unsigned char* bytes, std::size_t size) {
     return Format::tga;       // which has no signature: stb takes what it can size as one
 }
 
+// A WebP is sized from its headers and decoded once whole: libwebp refuses one cut short.
+std::string webpProblem(const unsigned char* bytes, std::size_t size) {
+    std::uint64_t width = 0, height = 0;
+    if (!webpDeclaredSize(bytes, size, width, height) ||
+        !pictureSizeFits(width, height, sf::Texture::getMaximumSize()))
+        return generalProblem;
+    sf::Image decoded;
+    return decodeWebp(bytes, size, decoded) ? "" : cutProblem;
+}
+
 std::string dataProblem(const unsigned char* bytes, std::size_t size) {
+    if (isWebp(bytes, size))
+        return webpProblem(bytes, size);
     int width = 0, height = 0, channels = 0;
     if (size == 0 || size > INT_MAX ||
         !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
@@ -285,6 +298,13 @@ bool pictureDeclaredSize(const std::string& file, std::uint64_t& width, std::uin
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in)
         return false;
+    unsigned char head[64]; // a WebP's sizes are in its first chunk's header
+    const std::size_t got = std::fread(head, 1, sizeof head, in);
+    if (isWebp(head, got)) {
+        std::fclose(in);
+        return webpDeclaredSize(head, got, width, height);
+    }
+    std::rewind(in);
     int w = 0, h = 0, channels = 0;
     const bool read = stbi_info_from_file(in, &w, &h, &channels) != 0;
     std::fclose(in);

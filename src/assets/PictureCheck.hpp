@@ -13,7 +13,13 @@ constexpr std::uint64_t maxPicturePixels = 4096ull * 4096;
 // largest texture this machine's OpenGL holds, and no more than maxPicturePixels in all.
 bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide);
 
-// What SFML may be asked to decode. False for:
+// The kinds of picture the game reads, as its messages name them, and what it says of a file that
+// is none of them.
+constexpr const char* pictureKindsRead = "PNG, JPEG, WebP, BMP, TGA, PGM and PPM";
+inline const std::string pictureNotLoadable =
+    std::string("not a picture the game can load; it takes ") + pictureKindsRead;
+
+// What SFML (or, for a WebP, libwebp) may be asked to decode. False for:
 // - a picture whose width and height cannot be read from its header, or do not fit (above),
 //   read with the stb library that SFML decodes with;
 // - a PNG whose compressed pixels do not form one complete zlib stream, or inflate to far more
@@ -23,6 +29,7 @@ bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide
 //   followed): SFML would block on a named pipe;
 // - a JPEG that libjpeg cannot decode whole without a warning (cut short or damaged), or that has
 //   more than maxJpegScans scans: one of 100,000 scans held the start for 34 s;
+// - a WebP that libwebp cannot decode whole;
 // - a BMP, TGA, PGM or PPM that holds fewer pixels than its header declares: SFML draws the
 //   missing part black (a backdrop cut to a third), or nothing;
 // - a GIF, PSD, Radiance HDR or Softimage PIC, whose pixels cannot be checked cheaply: a 51-byte
@@ -31,7 +38,7 @@ bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide
 bool pictureFileSafe(const std::string& file);
 bool pictureDataSafe(const void* data, std::size_t size);
 
-// Why pictureFileSafe is false, for the start-up message: "not a picture the game can load", or
+// Why pictureFileSafe is false, for the start-up message: pictureNotLoadable, or
 // a reason of the kinds above; empty when it is true.
 std::string pictureFileProblem(const std::string& file);
 std::string pictureDataProblem(const void* data, std::size_t size);
@@ -39,6 +46,6 @@ std::string pictureDataProblem(const void* data, std::size_t size);
 // The most scans a JPEG may have; a progressive JPEG has about ten.
 constexpr unsigned maxJpegScans = 100;
 
-// The width and height `file`'s header declares, read with stb without decoding: false when it
-// has none stb reads, is not a regular file or is larger than maxResourceFileBytes.
+// The width and height `file`'s header declares, read with stb (or libwebp) without decoding: false
+// when it has none stb reads, is not a regular file or is larger than maxResourceFileBytes.
 bool pictureDeclaredSize(const std::string& file, std::uint64_t& width, std::uint64_t& height);

@@ -46,7 +46,10 @@ std::string whyUnusable(const fs::path& file, const Kind& kind) {
         return "cannot be read";
     std::string problem =
         &kind == &pictureFiles ? pictureFileProblem(file.string()) : fontProblem(file.string());
-    return problem.empty() ? std::string("not a ") + kind.what + " the game can load" : problem;
+    if (problem.empty()) // the check passed, and the decoder refused it all the same
+        return &kind == &pictureFiles ? pictureNotLoadable
+                                      : std::string("not a ") + kind.what + " the game can load";
+    return problem;
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -1,6 +1,7 @@
 #include "SoundCues.hpp"
 
 #include "AssetManager.hpp"
+#include "ResourceNames.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ constexpr int duckHoldMilliseconds = 60;
 constexpr float duckRisePerSecond = 90.f;
 // The hum comes in and goes out over about ten steps; a far wisp is faint.
 constexpr float humFadePerStep = 0.1f;
-constexpr float farthestHum = 0.25f;
+constexpr float farthestHum = 0.33f; // of the loudest, at the edge of the wisp's reach: -9.6 dB
 constexpr float lowestHumPitch = 0.85f, highestHumPitch = 1.15f;
 
 const sf::SoundBuffer* soundOf(const char* key) {
@@ -76,23 +77,25 @@ SoundCues::SoundCues(sf::Music& music, bool soundDevice, unsigned seed)
 const char* soundKey(WorldEvent event) {
     switch (event) {
     case WorldEvent::Footfall:
-        return "step";
+        return sounds::footfall;
     case WorldEvent::Jump:
-        return "jump";
+        return sounds::jump;
     case WorldEvent::Punch:
-        return "punch";
+        return sounds::punch;
     case WorldEvent::Blow:
-        return "hit";
+        return sounds::blow;
     case WorldEvent::Death:
-        return "vanish";
+        return sounds::death;
     case WorldEvent::BagEmpty:
-        return "empty";
+        return sounds::bagEmpty;
     case WorldEvent::FinishReached:
-        return "finish";
+        return sounds::finish;
     case WorldEvent::Landing:
-        return "land";
+        return sounds::landing;
     case WorldEvent::Swing:
-        return "whoosh";
+        return sounds::swing;
+    case WorldEvent::Count:
+        break;
     }
     return "";
 }
@@ -125,6 +128,8 @@ int importance(WorldEvent event) {
         return 4;
     case WorldEvent::Punch:
         return 5;
+    case WorldEvent::Count:
+        break;
     }
     return 0;
 }
@@ -190,7 +195,7 @@ void SoundCues::learnPeaks() {
             const std::vector<float>& slices = peaks[sound] = slicePeaks(*sound);
             loudestPeak = std::max(loudestPeak, *std::max_element(slices.begin(), slices.end()));
         }
-    if (const sf::SoundBuffer* sound = soundOf(humKey))
+    if (const sf::SoundBuffer* sound = soundOf(sounds::hum))
         peaks[sound] = slicePeaks(*sound);
 }
 
@@ -246,7 +251,7 @@ SoundCues::Voice* SoundCues::freeVoice(int wanted) {
 // or dies.
 void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
     if (!hum) {
-        const sf::SoundBuffer* sound = soundOf(humKey);
+        const sf::SoundBuffer* sound = soundOf(sounds::hum);
         if (!sound)
             return;
         if (peaks.empty())
@@ -255,8 +260,8 @@ void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
         hum->setLoop(true);
     }
     const float nearness = wispNearness(after);
-    const float wanted =
-        homingIn(before, after) ? farthestHum + (1.f - farthestHum) * nearness : 0.f;
+    // Rising evenly in loudness as heard, in decibels, from the edge of the wisp's reach.
+    const float wanted = homingIn(before, after) ? std::pow(farthestHum, 1.f - nearness) : 0.f;
     humLevel = wanted > humLevel ? std::min(wanted, humLevel + humFadePerStep)
                                  : std::max(wanted, humLevel - humFadePerStep);
     if (humLevel <= 0.f) {

@@ -104,5 +104,4 @@ constexpr int whooshGapMilliseconds = 240;
 int restartGapMilliseconds(WorldEvent event);
 // Footfalls, punches and blows are each started up to this much off their recorded pitch.
 constexpr float pitchSpread = 0.04f;
-constexpr float loudestHumVolume = 45.f;
-constexpr const char* humKey = "hum";
+constexpr float loudestHumVolume = 100.f;

@@ -40,8 +40,9 @@ enum class WorldEvent {
     FinishReached,
     Landing, // the hero comes down on the ground
     Swing,   // a swing starts that has not landed in its first step
+    Count,   // no event: how many there are, so that it follows the list
 };
-constexpr std::size_t worldEventCount = 9;
+constexpr std::size_t worldEventCount = static_cast<std::size_t>(WorldEvent::Count);
 
 // The events of one step, each at most once.
 class WorldEvents {

@@ -18,7 +18,7 @@ const std::vector<Control>& controls() {
         {Action::Pause, false, {{K::P, false, "P"}}, "", {padButton::start}, 0,
          "Start", "Start", "pause", "pause, and go on"},
         {Action::FullScreen, false, {{K::F11, false, "F11"}, {K::Enter, true, "Alt+Enter"}}, "", {}, 0,
-         "", "", "full screen", "full screen, and back to the window"},
+         "", "", "full screen", "full screen on the window's monitor, and back to the window"},
         {Action::Sound, false, {{K::M, false, "M"}}, "", {}, 0,
          "", "", "sound", "sound off, and on again"},
         {Action::Quit, false, {{K::Escape, false, "Esc"}}, "the window's close button", {}, 0,

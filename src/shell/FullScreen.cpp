@@ -1,19 +1,30 @@
 #include "FullScreen.hpp"
 
-#include "GameWindow.hpp"
-
-#include <SFML/Window/VideoMode.hpp>
-#include <SFML/Window/WindowStyle.hpp>
+#include "WindowManners.hpp"
+#include "WindowPlacement.hpp"
 
 void FullScreen::toggle(sf::RenderWindow& window) {
-    if (!full) {
-        windowSize = window.getSize();
-        windowPosition = window.getPosition();
-        full = true;
-        openGameWindow(window, sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
+    const sf::WindowHandle handle = window.getSystemHandle();
+    if (windowManagerRuns()) {
+        full = !shownFullScreen(handle);
+        askFullScreen(handle, full);
         return;
     }
+    if (!full) {
+        const sf::Vector2i at = window.getPosition();
+        const sf::Vector2u size = window.getSize();
+        windowed = {at.x, at.y, static_cast<int>(size.x), static_cast<int>(size.y)};
+        const Desktop desktop = readDesktop();
+        const ScreenRect monitor = desktop.monitors[monitorOf(desktop, windowed)];
+        setWindowArea(handle, monitor.x, monitor.y, monitor.width, monitor.height);
+        full = true;
+        return;
+    }
+    setWindowArea(handle, windowed.x, windowed.y, windowed.width, windowed.height);
     full = false;
-    openGameWindow(window, sf::VideoMode(windowSize.x, windowSize.y), sf::Style::Default);
-    window.setPosition(windowPosition);
+}
+
+void FullScreen::follow(const sf::RenderWindow& window) {
+    if (windowManagerRuns())
+        full = shownFullScreen(window.getSystemHandle());
 }

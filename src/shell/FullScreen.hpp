@@ -1,20 +1,22 @@
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/System/Vector2.hpp>
+#include "Desktop.hpp"
 
-// The switch between the window and full screen at the desktop's own mode, never another, and
-// back to the window as it was. The window is made anew each time; the pictures live in the
-// catalogue, on SFML's shared context, and outlast it.
+#include <SFML/Graphics/RenderWindow.hpp>
+
+// Full screen on the monitor the window is on, and back to the window as it was. Where a window
+// manager runs it is asked (_NET_WM_STATE_FULLSCREEN), so that its panels, Alt+Tab and its own
+// full-screen toggle agree with the game; where none does, the window covers its monitor itself.
+// The window stays the same window throughout.
 class FullScreen {
   public:
     bool on() const { return full; }
-    // The frame pacer of the run goes on as it was: the driver is the same, and SFML reports a
-    // refused vertical sync only once a process anyway.
+    // The opposite of what is on screen now, whoever put it there.
     void toggle(sf::RenderWindow& window);
+    // Learns what the window manager shows now, which its own toggle may have changed.
+    void follow(const sf::RenderWindow& window);
 
   private:
     bool full = false;
-    sf::Vector2u windowSize;
-    sf::Vector2i windowPosition;
+    ScreenRect windowed; // where the window was, to go back to where no window manager does it
 };

@@ -2,12 +2,15 @@
 
 #include "AssetManager.hpp"
 #include "AudioDevice.hpp"
+#include "EndSignals.hpp"
 #include "FramePacer.hpp"
 #include "GameWindow.hpp"
 #include "Music.hpp"
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
 #include "SceneScale.hpp"
+#include "WindowManners.hpp"
+#include "WindowPlacement.hpp"
 #include "globals.hpp"
 
 #include <SFML/System/Sleep.hpp>
@@ -44,9 +47,22 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     assembleWorld();
 }
 
+// Centred on the pointer's monitor, inside what its panels leave: the scene's size where that
+// fits with the window manager's frame, else the largest square that does. The frame is known
+// only once the window manager has taken the window on, so the window is placed again then.
 void Game::openWindow() {
-    syncRefused =
-        openGameWindow(window, sf::VideoMode(sceneSize, sceneSize, 32), sf::Style::Default);
+    const Desktop desktop = readDesktop();
+    const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
+    WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(scene::windowWidth));
+    const auto made = static_cast<unsigned>(sideToMake(desktop, place.inside.width));
+    syncRefused = openGameWindow(window, sf::VideoMode(made, made, 32), sf::Style::Default);
+    const FrameExtents frame = frameExtents(window.getSystemHandle());
+    if (frame.left || frame.right || frame.top || frame.bottom)
+        place = placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
+    const auto side = static_cast<unsigned>(place.inside.width);
+    window.setSize(sf::Vector2u(side, side));
+    window.setPosition(place.frameCorner);
+    fitScene(window.getSize());
     focused = window.hasFocus();
     notFocusedYet = !focused;
 }
@@ -77,16 +93,29 @@ void Game::run() {
     setPauseOnFocusLoss(true);
     pads.pickUpPlugged();
     hint.showPad(pads.anyPlugged());
+    catchEndSignals();
     FramePacer pacer(syncRefused);
     sf::Clock frameClock;
+    sf::Clock betweenFrames;
+    sf::Time previousReading = gameClock.getElapsedTime();
     while (window.isOpen()) {
-        frame(stepClock.getElapsedTime(), gameClock.getElapsedTime(),
-              [this] { return liveKeys(); });
+        // Closed as by its close button: the frame still completes, and the loop ends.
+        if (endSignalled())
+            window.close();
+        const sf::Time reading = gameClock.getElapsedTime();
+        frameGap(betweenFrames.restart(), previousReading);
+        previousReading = reading;
+        frame(stepClock.getElapsedTime(), reading, [this] { return liveKeys(); });
         const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
         if (rest > sf::Time::Zero)
             sf::sleep(rest);
         frameClock.restart();
     }
+}
+
+void Game::frameGap(sf::Time gap, sf::Time previousReading) {
+    if (gap > longestFrameGap)
+        pause.pause(previousReading, gap);
 }
 
 KeyState Game::liveKeys() const {
@@ -101,6 +130,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         handleEvent(event);
     if (screenSwitchAsked)
         switchScreen();
+    showPointer();
     // Closing does not cut the frame short; the loop ends at its next test.
     const bool stepped = !pause.paused() && updateDue(sinceStep);
     if (stepped) {
@@ -129,6 +159,10 @@ void Game::handleEvent(const sf::Event& event) {
         // A minimised window may report no area; the scene keeps its place until it is back.
         if (event.size.width > 0 && event.size.height > 0)
             fitScene(sf::Vector2u(event.size.width, event.size.height));
+        screen.follow(window); // the window manager's own toggle resizes too
+        break;
+    case sf::Event::MouseMoved:
+        pointer.moved(clockReading);
         break;
     case sf::Event::LostFocus:
         focusLost();
@@ -214,14 +248,18 @@ void Game::padMoved(const sf::Event::JoystickMoveEvent& move) {
     hint.dismiss(frameTime);
 }
 
-// The window made anew in the other mode, the scene fitted in, the focus asked back.
+// The same window in the other mode; the scene is fitted in when its new size is reported.
 void Game::switchScreen() {
     screenSwitchAsked = false;
     screen.toggle(window);
-    fitScene(window.getSize());
-    window.requestFocus();
-    focused = window.hasFocus();
-    notFocusedYet = !focused;
+    pointer.moved(clockReading); // shown for a while on arriving too
+}
+
+void Game::showPointer() {
+    const bool shown = pointer.shown(clockReading, screen.on());
+    if (shown != pointerVisible)
+        window.setMouseCursorVisible(shown);
+    pointerVisible = shown;
 }
 
 void Game::fitScene(sf::Vector2u size) {

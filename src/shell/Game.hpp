@@ -17,6 +17,7 @@
 #include "Pause.hpp"
 #include "PictureFiltering.hpp"
 #include "Player.hpp"
+#include "PointerRest.hpp"
 #include "SoundCues.hpp"
 #include "StatusLine.hpp"
 #include "WorldEvents.hpp"
@@ -34,6 +35,10 @@
 constexpr int longestWaitWithoutStepMs = 11;
 bool updateDue(sf::Time sinceStep);
 
+// The longest time between the starts of two frames that is still play: a longer one means the
+// process was stopped (Ctrl+Z, a debugger) or the machine slept, and the game pauses.
+const sf::Time longestFrameGap = sf::seconds(1.f);
+
 // Every entity ticks in list order, each with a copy of its own.
 void tickEntities(const EntityList& entities);
 
@@ -47,9 +52,13 @@ class Game {
     explicit Game(bool soundDevice);
     Game();
 
-    // The frame loop with the live keyboard and pads and the real clocks, until the window closes.
-    // Where vertical sync holds no frame back, frames are paced to about 60 a second (FramePacer).
+    // The frame loop with the live keyboard and pads and the real clocks, until the window closes
+    // or SIGINT, SIGTERM or SIGHUP comes (EndSignals). Where vertical sync holds no frame back,
+    // frames are paced to about 60 a second (FramePacer).
     void run();
+    // The frame before this one started `gap` ago, when the game clock read `previousReading`:
+    // longer than longestFrameGap is a pause from then on, the gap left out of every clock.
+    void frameGap(sf::Time gap, sf::Time previousReading);
     // Whether losing the focus pauses the game. The live loop turns it on; frames driven with
     // handed-in keys (tests, benchmarks) share an X server with other windows, whose opening
     // takes the focus, and pause only when they ask.
@@ -85,6 +94,7 @@ class Game {
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
     bool paused() const { return pause.paused(); }
     bool fullScreen() const { return screen.on(); }
+    bool pointerShown() const { return pointerVisible; }
     bool muted() const { return mute.muted(); }
     const Pause& getPause() const { return pause; }
     const KeysHint& getKeysHint() const { return hint; }
@@ -118,6 +128,7 @@ class Game {
     void padPressed(const sf::Event::JoystickButtonEvent& button);
     void padMoved(const sf::Event::JoystickMoveEvent& move);
     void switchScreen();
+    void showPointer();
     void fitScene(sf::Vector2u size);
     void giveFeedback(const WorldState& before, sf::Time played);
 
@@ -131,6 +142,8 @@ class Game {
     bool pauseOnFocusLoss = false;
     FullScreen screen;
     bool screenSwitchAsked = false; // by a key, done once the frame's events are drained
+    PointerRest pointer;
+    bool pointerVisible = true;
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step

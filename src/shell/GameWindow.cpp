@@ -4,6 +4,8 @@
 #include "ResourceNames.hpp"
 #include "SfmlMessages.hpp"
 #include "WindowIcon.hpp"
+#include "WindowManners.hpp"
+#include "WindowPlacement.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -20,6 +22,9 @@ bool openGameWindow(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 sty
         report = kept.text();
     }
     const bool syncRefused = verticalSyncRefused(report, sf::err());
+    // A held key toggles once: the shell's keys act on presses, and repeats are none.
+    window.setKeyRepeatEnabled(false);
+    setWindowManners(window.getSystemHandle(), leastWindowSide);
     setWindowIcon(window, resources::windowIcon);
     return syncRefused;
 }

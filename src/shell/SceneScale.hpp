@@ -4,8 +4,8 @@
 
 #include <SFML/Graphics/View.hpp>
 
-// The scene is laid out in scene pixels, the window's first size, whatever its size now.
-constexpr unsigned sceneSize = scene::windowSize;
+// The scene is laid out in scene pixels, whatever the window's size now.
+constexpr unsigned sceneSize = scene::side;
 
 // Shows the whole scene in a window of `window` pixels: square, centred and scaled to fit, with
 // black bars on the long sides. A window with no area gets the plain view.

@@ -10,7 +10,7 @@ Ground::Ground() : texture(&AssetManager::getTexture(pictures::groundTile)) {
     sprite.setTexture(*texture, false);
     const int height = static_cast<int>(texture->getSize().y);
     // One tile wider than the window for a square tile, so the shifted strip still fills it.
-    sprite.setTextureRect(sf::IntRect(0, 0, height + static_cast<int>(scene::windowSize), height));
+    sprite.setTextureRect(sf::IntRect(0, 0, height + static_cast<int>(scene::side), height));
 }
 
 std::string Ground::entityType() const {

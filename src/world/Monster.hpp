@@ -2,7 +2,7 @@
 
 #include "Entity.hpp"
 
-#include <SFML/System/Clock.hpp>
+#include "WorldClock.hpp"
 
 // The level's one enemy: waits at world x 1000, homes in on the hero's bag and punches it.
 class Monster : public Entity {
@@ -16,6 +16,6 @@ class Monster : public Entity {
     int getHealth() const { return health; }
 
   private:
-    sf::Clock punchClock;
+    WorldClock punchClock;
     int health;
 };

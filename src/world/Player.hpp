@@ -2,7 +2,7 @@
 
 #include "Entity.hpp"
 
-#include <SFML/System/Clock.hpp>
+#include "WorldClock.hpp"
 
 #include <cstdint>
 
@@ -47,7 +47,7 @@ class Player : public Entity {
     std::int32_t attackCounter;
     std::int32_t walkCounter;
     sf::Sprite bagSprite;
-    sf::Clock sandClock;
+    WorldClock sandClock;
     std::int32_t leftSand;
     double leakage;
 };

@@ -4,8 +4,12 @@
 // bare-library baseline (bench/Baseline.cpp) and tools/preview-scene.sh all read these, so this
 // header includes nothing of the game's.
 namespace scene {
-// The window, and the square scene inside it, in pixels.
-constexpr unsigned windowSize = 800;
+// The scene is a square of this side, in pixels, whatever the window's size.
+constexpr unsigned side = 800;
+// The window as it opens: the scene at its own size. The e2e scripts and the screenshots read
+// these three through tools/scene.sh.
+constexpr unsigned windowWidth = side;
+constexpr unsigned windowHeight = side;
 
 // The sand in a full bag.
 constexpr int fullBag = 1000000;

@@ -89,6 +89,10 @@ stray_after_good() {
     echo "not a $key" >"$folder/${names[1]}"
 }
 
+# What the game says of a file that is no picture it reads: the kinds it does read.
+picture_kinds="PNG, JPEG, WebP, BMP, TGA, PGM and PPM"
+not_a_picture="not a picture the game can load; it takes $picture_kinds"
+
 outcome="" expected=""
 plays() { outcome=plays; }
 # music_refused TRACK REASON: the game plays without its music and says so in one line, the only
@@ -160,11 +164,11 @@ case_zero_byte_picture() {
 case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    refuses res/textures/background.png 'not a picture the game can load'
+    refuses res/textures/background.png "$not_a_picture"
 }
 case_text_as_picture() {
     echo "this is not a picture" >"$textures/wendlock.png"
-    refuses res/textures/wendlock.png 'not a picture the game can load'
+    refuses res/textures/wendlock.png "$not_a_picture"
 }
 case_picture_too_wide() {
     # Wider than any GPU's largest texture, and than ImageMagick may make: a TGA written here.
@@ -173,7 +177,7 @@ case_picture_too_wide() {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    refuses res/textures/finish.tga 'not a picture the game can load'
+    refuses res/textures/finish.tga "$not_a_picture"
 }
 case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
@@ -188,7 +192,7 @@ case_hero_pictures_resized() {
 }
 case_png_stalling_the_decoder() {
     cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
-    refuses res/textures/monster.png 'not a picture the game can load'
+    refuses res/textures/monster.png "$not_a_picture"
 }
 case_stray_picture_after_good() {
     stray_after_good "$textures" monster bmp
@@ -431,13 +435,25 @@ case_float_wavs() { # SFML said "Failed to open WAV sound file" twice for each
     bad_files=2
     plays
 }
+case_webp_monster() { # a WebP, as browsers save pictures now, was refused
+    rm "$textures/monster.png"
+    /usr/bin/convert "$PWD/res/textures/monster.png" -define webp:lossless=true "WEBP:$textures/monster.webp"
+    plays
+}
+case_webp_monster_cut_in_half() {
+    bad_files=1
+    /usr/bin/convert "$textures/monster.png" "WEBP:$textures/monster.webp"
+    rm "$textures/monster.png"
+    truncate -s $(($(stat -c %s "$textures/monster.webp") / 2)) "$textures/monster.webp"
+    refuses res/textures/monster.webp 'cut short or damaged: it holds less than its header declares'
+}
 case_names_that_write_to_the_terminal() { # one cleared it and set its title, one forged a line
     rm "$textures/bag_7.png" "$textures/monster.png"
     echo junk >"$textures/bag_7."$'\e[2J\e]0;pwned\a'
     echo junk >"$textures/monster."$'\ntrudgemoor: all is well'
     plain_stderr=1
-    refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' 'not a picture the game can load' \
-        'res/textures/monster.\ntrudgemoor: all is well' 'not a picture the game can load'
+    refuses 'res/textures/bag_7.\e[2J\e]0;pwned\x07' "$not_a_picture" \
+        'res/textures/monster.\ntrudgemoor: all is well' "$not_a_picture"
 }
 case_closed_standard_streams() { # `>&- 2>&-`, as some launchers do; with no sound device it hung on Escape
     game_env=(-u ALSOFT_DRIVERS) closed_streams=1
@@ -481,7 +497,7 @@ case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
     bad_files=1
     rm "$textures/background.png"
     printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
-    refuses res/textures/background.hdr 'a kind of picture the game cannot check; it takes PNG, JPEG, BMP, TGA, PGM and PPM'
+    refuses res/textures/background.hdr "a kind of picture the game cannot check; it takes $picture_kinds"
 }
 case_out_of_memory() { # it blamed six good pictures and said to restore them
     # The sanitizer build reserves terabytes of address space for its shadow memory.

@@ -55,9 +55,16 @@ answer no_display "$root" -u DISPLAY --
 answer missing_picture "$work/copy" --
 answer no_res "$work/home/you" --
 answer played_silent "$root" ALSOFT_DRIVERS=no-such-driver --
+# The display going away while it plays, last: the script's own X server ended under it.
+(cd "$root" && exec "$game") >"$work/display_gone.out" 2>"$work/display_gone.err" &
+game_pid=$!
+wait_window >/dev/null
+stop_virtual_display
+wait_exit 20
+echo "$exit_status" >"$work/display_gone.status"
 
 # Every message the binary printed, as "STATUS<TAB>LINE", the work folder taken out of the paths.
-for name in bogus no_display missing_picture no_res played_silent; do
+for name in bogus no_display missing_picture no_res played_silent display_gone; do
     sed "s|$work||g; s|^|$(cat "$work/$name.status")\t|" "$work/$name.err"
 done >"$work/printed"
 

@@ -18,11 +18,11 @@ xdotool windowfocus --sync "$id" || fail "cannot focus the game"
 sleep 0.3
 shot "$id" "$work/playing.png"
 
-playing="$(lightness "$work/playing.png" 800x784+0+0)"
+playing="$(lightness "$work/playing.png" "$scene_region")"
 
 xdotool windowfocus --sync "$other" || fail "cannot focus the second window"
 grab_until "$id" "$work/before.png" "l < 0.7 * $playing" # paused, dimmed
-dimmed="$(lightness "$work/before.png" 800x784+0+0)"
+dimmed="$(lightness "$work/before.png" "$scene_region")"
 sleep 0.2
 shot "$id" "$work/before.png"
 xdotool keydown Right

@@ -39,15 +39,15 @@ id="$(wait_window)"
 sleep 1.5 # landed
 # Wholly on the screen, so that the grab holds all of it; the way back must find it there.
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
-wait_geometry "0,0,800,800"
+wait_geometry "0,0,$window_width,$window_height"
 windowed="$got"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
 grab_until "$id" "$work/playing.png" "l > 0.3" # drawn again where it was moved to
-playing="$(lightness "$work/playing.png" 800x784+0+0)"
+playing="$(lightness "$work/playing.png" "$scene_region")"
 xdotool key p
 grab_until "$id" "$work/window.png" "l < 0.7 * $playing" # paused, dimmed
-dimmed="$(lightness "$work/window.png" 800x784+0+0)"
+dimmed="$(lightness "$work/window.png" "$scene_region")"
 sleep 0.2
 shot "$id" "$work/window.png"
 

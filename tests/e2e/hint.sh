@@ -16,7 +16,7 @@ bar=$(((screen_w - side) / 2))
 # full_screen_grab FILE: the scene in full screen, scaled back to 800 x 800.
 full_screen_grab() {
     import -window root "$work/root.png"
-    /usr/bin/convert "$work/root.png" -crop "${side}x$side+$bar+0" +repage -resize 800x800! "$1"
+    /usr/bin/convert "$work/root.png" -crop "${side}x$side+$bar+0" +repage -resize "${scene_side}x$scene_side!" "$1"
 }
 
 start_game "$PWD"

@@ -2,6 +2,11 @@
 # calls e2e_begin with the program it runs, which gives it a work folder and an X server
 # of its own, both gone when it exits, so scripts can run side by side. Every wait is bounded.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/headless.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/scene.sh" # the scene's and window's sizes
+# Regions of a grab of the window as it opens: the scene but its last 16 rows, and the ground's
+# band along its bottom.
+scene_region="${scene_side}x$((scene_side - 16))+0+0"
+ground_band="${scene_side}x100+0+$((scene_side - 100))"
 game=""
 work=""
 game_pid=""
@@ -142,7 +147,7 @@ grab_until() {
     local i l
     for ((i = 0; i < 50; i++)); do
         shot "$1" "$2"
-        l="$(lightness "$2" "${4:-800x784+0+0}")"
+        l="$(lightness "$2" "${4:-$scene_region}")"
         [[ "$l" =~ ^[0-9.e-]+$ ]] && awk -v l="$l" "BEGIN { exit !($3) }" && return
         sleep 0.2
     done
@@ -156,7 +161,7 @@ walks_after_p() {
     grab_until "$1" "$work/going.png" "l > 0.9 * $2"
     hold_key Right 1.5
     shot "$1" "$work/walked.png"
-    walked="$(pixels_changed "$work/going.png" "$work/walked.png" 800x100+0+700)"
+    walked="$(pixels_changed "$work/going.png" "$work/walked.png" "$ground_band")"
     [[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
     ((walked > 1000)) || fail "did not walk after P ($walked ground px changed)"
 }

@@ -14,11 +14,11 @@ xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
 shot "$id" "$work/playing.png"
 
-playing="$(lightness "$work/playing.png" 800x784+0+0)"
+playing="$(lightness "$work/playing.png" "$scene_region")"
 
 xdotool key p
 grab_until "$id" "$work/paused.png" "l < 0.7 * $playing" # dimmed
-paused="$(lightness "$work/paused.png" 800x784+0+0)"
+paused="$(lightness "$work/paused.png" "$scene_region")"
 sleep 0.2
 shot "$id" "$work/paused.png"
 hold_key Right 2

@@ -19,7 +19,7 @@ sleep 2
 shot "$id" "$work/walked.png"
 xdotool keyup Right
 for name in still walked; do
-    /usr/bin/convert "$work/$name.png" -crop 800x100+0+700 +repage "$work/$name-ground.png"
+    /usr/bin/convert "$work/$name.png" -crop "$ground_band" +repage "$work/$name-ground.png"
 done
 changed="$(/usr/bin/compare -metric AE "$work/still-ground.png" "$work/walked-ground.png" null: 2>&1 ||
     true)"

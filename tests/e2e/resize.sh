@@ -45,7 +45,7 @@ for c in "${cases[@]}"; do
     done
     [[ "$got" == "$size" ]] || fail "the window is $got, not $size"
     ((black == 2)) || fail "$size: the bars are not black after 20 s (the last: $value)"
-    # The scene fills its square to the edges, and is the 800 x 800 picture scaled down.
+    # The scene fills its square to the edges, and is the whole scene's picture scaled down.
     edge="$(darkest_column "$work/$size.png" "$square")"
     awk -v v="$edge" 'BEGIN { exit !(v > 0.1) }' || fail "$size: a black column in the scene ($edge)"
     /usr/bin/convert "$work/$size.png" -crop "$square" +repage "$work/$size-scene.png"
@@ -55,7 +55,7 @@ for c in "${cases[@]}"; do
         2>&1 || true) | sed -n 's/.*(\(.*\))/\1/p')"
     [[ "$error" =~ ^[0-9.e-]+$ ]] || fail "cannot compare the screenshots: $error"
     awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
-        fail "$size: the scene is not the 800 x 800 one scaled to $side x $side (RMSE $error)"
+        fail "$size: the scene is not the $scene_side x $scene_side one scaled to $side x $side (RMSE $error)"
     report+=("$size: bars black, scene RMSE $error")
 done
 

@@ -80,7 +80,7 @@ alive || stopped
 rss_end=$(rss_kib)
 [[ -n "$rss_start" ]] || rss_start=$rss_end
 
-xdotool windowsize "$id" 800 800 2>/dev/null || true
+xdotool windowsize "$id" "$window_width" "$window_height" 2>/dev/null || true
 press_escape "$id"
 wait_exit 60
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game opens its 800 x 800 window titled Trudgemoor, and Escape ends it with status 0.
+# The game opens its window titled Trudgemoor, and Escape ends it with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -7,10 +7,11 @@ e2e_begin "$1"
 start_game "$PWD"
 id="$(wait_window)"
 geometry="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')"
-[[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800"
+[[ "$geometry" == "${window_width}x$window_height" ]] ||
+    fail "window is $geometry, not ${window_width}x$window_height"
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the game stopped by itself"
 press_escape "$id"
 wait_exit 10
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
-echo "window 800x800, Escape gave status 0"
+echo "window ${window_width}x$window_height, Escape gave status 0"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SFML/Window/WindowHandle.hpp>
+
+// How the window manager dresses the game's window: its decorations' widths on each side.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// Whether a window manager runs that can put a window in full screen itself
+// (_NET_SUPPORTING_WM_CHECK names a live window and _NET_SUPPORTED lists
+// _NET_WM_STATE_FULLSCREEN). Where none does, the game moves and sizes its window itself.
+bool windowManagerRuns();
+
+// What the game says of its window to the desktop: a least size (WM_NORMAL_HINTS), its process
+// (_NET_WM_PID) and the machine it runs on (WM_CLIENT_MACHINE), so that force-quit dialogs and
+// `xdotool search --pid` find it where no window manager adds them.
+void setWindowManners(sf::WindowHandle window, int leastSide);
+
+// The window manager's decorations around the window, waited for a moment after the window is
+// first shown (it sets them as it takes the window on); none without a window manager.
+FrameExtents frameExtents(sf::WindowHandle window);
+
+// Asks the window manager to put the window in full screen on its monitor, or to take it out.
+void askFullScreen(sf::WindowHandle window, bool on);
+// Whether the window manager shows the window in full screen now (_NET_WM_STATE), by the game's
+// asking or its own toggle.
+bool shownFullScreen(sf::WindowHandle window);
+
+// Moves and sizes the window's inside, and raises it: the game's own full screen where no
+// window manager runs.
+void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height);

@@ -1,0 +1,51 @@
+#include "WorldClock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+sf::Time since(std::chrono::steady_clock::time_point start) {
+    return sf::microseconds(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+}
+} // namespace
+
+TEST(WorldClock, StandsWhileTheWorldStandsAndGoesOnFromThere) {
+    WorldClock clock;
+    sleepMs(20);
+    WorldClock::standStill();
+    const sf::Time stood = clock.getElapsedTime();
+    EXPECT_GE(stood, sf::milliseconds(20));
+    sleepMs(50);
+    EXPECT_EQ(clock.getElapsedTime(), stood);
+    WorldClock::standStill(); // again: still from the first
+    WorldClock::goOn();
+    sleepMs(20);
+    EXPECT_GE(clock.getElapsedTime(), stood + sf::milliseconds(20));
+    EXPECT_GE(clock.restart(), stood + sf::milliseconds(20)); // what had elapsed
+    EXPECT_LT(clock.getElapsedTime(), sf::milliseconds(20));
+}
+
+// A stop noticed late: the time it already lasted is left out too, but never reaching back into
+// the pause before.
+TEST(WorldClock, AStopNoticedLateIsLeftOutWholeBackToTheLastPause) {
+    const auto start = std::chrono::steady_clock::now();
+    const sf::Time before = WorldClock::played();
+    sleepMs(100);
+    WorldClock::standStill(sf::milliseconds(60));
+    const sf::Time real = since(start);
+    EXPECT_LE(WorldClock::played() - before, real - sf::milliseconds(60));
+    const sf::Time wentOn = WorldClock::played(); // still standing: what it goes on from
+    WorldClock::goOn();
+
+    WorldClock::standStill(sf::seconds(100.f));
+    EXPECT_GE(WorldClock::played(), wentOn);
+    WorldClock::goOn();
+}

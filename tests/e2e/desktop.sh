@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The window on players' desktops: where it opens, full screen on its own monitor and back, and
+# what it tells the desktop. One case a run:
+#
+#   desktop.sh GAME openbox     1920 x 1080 under openbox: placed centred with its frame; F11 is
+#                               _NET_WM_STATE_FULLSCREEN and back to the old place; the window
+#                               manager's own toggle is followed by the next F11; a held F11 or P
+#                               toggles once; the least size holds; _NET_WM_PID names the game
+#   desktop.sh GAME openbox-small  1366 x 768 under openbox: the largest square, frame and all
+#   desktop.sh GAME bare-large  1920 x 1080, no window manager: centred, 800 x 800
+#   desktop.sh GAME bare-small  1366 x 768, no window manager: 768 x 768, the ground on screen
+#   desktop.sh GAME two-openbox two 1280 x 800 monitors side by side (xrandr --setmonitor),
+#                               under openbox: opens on the pointer's monitor; full screen covers
+#                               the window's own monitor, the right one and then the left one
+#   desktop.sh GAME two-bare    the same with no window manager
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+case_name="$2"
+case "$case_name" in
+openbox | bare-large) export TRUDGEMOOR_SCREEN=1920x1080x24 ;;
+openbox-small | bare-small) export TRUDGEMOOR_SCREEN=1366x768x24 ;;
+two-openbox | two-bare) export TRUDGEMOOR_SCREEN=2560x800x24 ;;
+*) echo "no such case: $case_name" >&2 && exit 2 ;;
+esac
+e2e_begin "$1"
+
+wm_pid=""
+stop_wm() { [[ -z "$wm_pid" ]] || kill "$wm_pid" 2>/dev/null || true; }
+trap 'stop_wm; cleanup' EXIT
+
+# The monitors as x,y,width,height, one a line: the screen, or the two set up here.
+monitors=("0,0,${TRUDGEMOOR_SCREEN%%x*},$(cut -dx -f2 <<<"$TRUDGEMOOR_SCREEN")")
+if [[ "$case_name" == two-* ]]; then
+    xrandr --setmonitor left 1280/338x800/211+0+0 screen >/dev/null
+    xrandr --setmonitor right 1280/338x800/211+1280+0 none >/dev/null
+    monitors=("0,0,1280,800" "1280,0,1280,800")
+fi
+if [[ "$case_name" == openbox* || "$case_name" == two-openbox ]]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    ((i < 100)) || fail "openbox did not start"
+fi
+
+# geometry: the game's window's inside as x,y,width,height.
+geometry() {
+    xwininfo -id "$id" 2>/dev/null | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } /Width/ { w = $2 } /Height/ { h = $2 }
+        END { if (w != "") print x + 0 "," y + 0 "," w + 0 "," h + 0 }' || true
+}
+# frame: the window manager's decorations as left,right,top,bottom (0,0,0,0 without one).
+frame() {
+    local extents
+    extents="$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')"
+    echo "${extents:-0,0,0,0}"
+}
+full_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
+# settle: until the window's geometry has stood for half a second (10 s at most); sets `got`.
+settle() {
+    local last="" i
+    for ((i = 0; i < 50; i++)); do
+        got="$(geometry)"
+        [[ -n "$got" && "$got" == "$last" ]] && return
+        last="$got"
+        sleep 0.25
+    done
+    fail "the window did not settle (last $got)"
+}
+# expect_geometry GEOMETRY WHAT: the window settles there.
+expect_geometry() {
+    settle
+    [[ "$got" == "$1" ]] || fail "$2: the window is at $got, not $1"
+}
+
+# placed_on MONITOR: the whole window, frame and all, inside that monitor, centred on it, and
+# square: 800 x 800 where that fits, else as large as fits.
+placed_on() {
+    local mx my mw mh x y w h l r t b
+    IFS=, read -r mx my mw mh <<<"$1"
+    settle
+    IFS=, read -r x y w h <<<"$got"
+    IFS=, read -r l r t b <<<"$(frame)"
+    ((w == h)) || fail "not square: $got"
+    local left=$((x - l - mx)) right=$((mx + mw - x - w - r))
+    local top=$((y - t - my)) bottom=$((my + mh - y - h - b))
+    ((left >= 0 && right >= 0 && top >= 0 && bottom >= 0)) ||
+        fail "not wholly on the monitor $1: inside $got, frame $l,$r,$t,$b"
+    ((left - right <= 1 && right - left <= 1 && top - bottom <= 1 && bottom - top <= 1)) ||
+        fail "not centred on the monitor $1: margins $left $right $top $bottom"
+    ((w == 800 || top + bottom <= 1 || left + right <= 1)) ||
+        fail "smaller than need be on $1: $got with margins $left $right $top $bottom"
+}
+
+start_monitor="${monitors[-1]}" # the pointer is put on the last monitor
+IFS=, read -r px py pw ph <<<"$start_monitor"
+xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
+start_game "$PWD"
+id="$(wait_window)"
+placed_on "$start_monitor"
+windowed="$got"
+framed="$(frame)"
+IFS=, read -r x y w h <<<"$windowed"
+
+# The ground, the scene's bottom strip, shows on the screen.
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+sleep 1
+import -window root "$work/placed.png"
+ground="$(lightness "$work/placed.png" "${w}x$((h / 10))+$x+$((y + h - h / 10))")"
+awk -v l="$ground" 'BEGIN { exit !(l > 0.1) }' || fail "no ground on the screen (lightness $ground)"
+
+# Told to the desktop by the game itself, with or without a window manager.
+xdotool search --pid "$game_pid" 2>/dev/null | grep -qx "$id" || fail "_NET_WM_PID does not name it"
+xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 200 by 200' || fail "no least size"
+[[ -n "$(xprop -id "$id" WM_CLIENT_MACHINE | sed -n 's/.*= //p')" ]] || fail "no WM_CLIENT_MACHINE"
+
+# full_screen_and_back MONITOR: F11 covers the monitor, Alt+Enter gives back the old window.
+full_screen_and_back() {
+    local before
+    before="$(geometry)"
+    xdotool key F11
+    expect_geometry "$1" "full screen"
+    [[ -z "$wm_pid" || "$(full_state)" == 1 ]] || fail "full screen without _NET_WM_STATE_FULLSCREEN"
+    xdotool key alt+Return
+    expect_geometry "$before" "back from full screen"
+    [[ "$(full_state)" == 0 ]] || fail "_NET_WM_STATE_FULLSCREEN left on"
+}
+full_screen_and_back "$start_monitor"
+shown="$start_monitor"
+
+if [[ "$case_name" == two-* ]]; then
+    # Moved to the left monitor, full screen follows it there.
+    xdotool windowmove --sync "$id" 100 0 2>/dev/null || xdotool windowmove "$id" 100 0
+    settle
+    full_screen_and_back "${monitors[0]}"
+    shown="$shown, then ${monitors[0]}"
+fi
+
+if [[ "$case_name" == openbox ]]; then
+    # The window manager's own toggle: the next F11 leaves full screen, to the old place.
+    wmctrl -i -r "$id" -b add,fullscreen
+    expect_geometry "${monitors[0]}" "the window manager's full screen"
+    xdotool key F11
+    expect_geometry "$windowed" "F11 after the window manager's full screen"
+    [[ "$(full_state)" == 0 ]] || fail "F11 did not leave the window manager's full screen"
+
+    # Held past the key repeat's delay (660 ms), F11 and P each act once.
+    hold_key F11 1.5
+    sleep 0.5
+    expect_geometry "${monitors[0]}" "F11 held"
+    hold_key F11 1.5
+    expect_geometry "$windowed" "F11 held again"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    shot "$id" "$work/playing.png"
+    playing="$(lightness "$work/playing.png" 800x784+0+0)"
+    hold_key p 1.5
+    sleep 0.5
+    shot "$id" "$work/held-p.png"
+    held="$(lightness "$work/held-p.png" 800x784+0+0)"
+    awk -v h="$held" -v p="$playing" 'BEGIN { exit !(h < 0.7 * p) }' ||
+        fail "P held: not paused (lightness $held against $playing)"
+    sleep 1
+    shot "$id" "$work/held-p-later.png"
+    still="$(pixels_changed "$work/held-p.png" "$work/held-p-later.png")"
+    [[ "$still" == 0 ]] || fail "P held: the pause flickers ($still px changed)"
+
+    # No smaller than its least size, whatever is asked.
+    xdotool windowsize "$id" 50 50
+    settle
+    IFS=, read -r _ _ small_w small_h <<<"$got"
+    ((small_w >= 200 && small_h >= 200)) || fail "made $got, below 200 x 200"
+fi
+[[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
+
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+xdotool key Escape
+wait_exit 10
+[[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+echo "$case_name: placed at $windowed (frame $framed); full screen on" \
+    "$shown and back; status 0"
