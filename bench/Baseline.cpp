@@ -90,9 +90,9 @@ Filter filterFor(Filtering filtering, const std::string& key, unsigned side) {
     }
     if (key != "background" && key != "ground_tile" && key != "finish")
         return {true, true}; // drawn scaled down at every size
-    if (side == scene::windowSize)
+    if (side == scene::side)
         return {};
-    return {true, side < scene::windowSize};
+    return {true, side < scene::side};
 }
 
 sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1.f) {
