@@ -54,8 +54,8 @@ void Game::openWindow() {
     const Desktop desktop = readDesktop();
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
     WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(scene::windowWidth));
-    const auto made = static_cast<unsigned>(sideToMake(desktop, place.inside.width));
-    syncRefused = openGameWindow(window, sf::VideoMode(made, made, 32), sf::Style::Default);
+    const sf::Vector2i made = sizeToMake(desktop, place.frameCorner, place.inside.width);
+    syncRefused = openGameWindow(window, sf::VideoMode(made.x, made.y, 32), sf::Style::Default);
     const FrameExtents frame = frameExtents(window.getSystemHandle());
     if (frame.left || frame.right || frame.top || frame.bottom)
         place = placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
@@ -153,7 +153,11 @@ void Game::handleEvent(const sf::Event& event) {
         window.close();
         break;
     case sf::Event::KeyPressed:
-        keyPressed(event.key);
+        if (!repeats.repeated(event.key.code))
+            keyPressed(event.key);
+        break;
+    case sf::Event::KeyReleased:
+        repeats.released(event.key.code, sf::Keyboard::isKeyPressed(event.key.code));
         break;
     case sf::Event::Resized:
         // A minimised window may report no area; the scene keeps its place until it is back.

@@ -18,6 +18,7 @@
 #include "PictureFiltering.hpp"
 #include "Player.hpp"
 #include "PointerRest.hpp"
+#include "RepeatFilter.hpp"
 #include "SoundCues.hpp"
 #include "StatusLine.hpp"
 #include "WorldEvents.hpp"
@@ -142,6 +143,7 @@ class Game {
     bool pauseOnFocusLoss = false;
     FullScreen screen;
     bool screenSwitchAsked = false; // by a key, done once the frame's events are drained
+    RepeatFilter repeats;
     PointerRest pointer;
     bool pointerVisible = true;
     PictureFiltering filtering;
