@@ -140,10 +140,14 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         updateStep(held, frameTime);
         worldPlaced = true;
     }
+    // One more of the pictures the first frame did not show, from the second frame on: before
+    // the drawing, which takes the window's context back.
+    if (shownOnce)
+        filtering.filterNext(window);
     filtering.followScale(window);
     drawFrame(window);
     window.display();
-    filtering.filterNext(window);
+    shownOnce = true;
     return stepped;
 }
 

@@ -149,6 +149,7 @@ class Game {
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step
+    bool shownOnce = false;   // the first frame
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;

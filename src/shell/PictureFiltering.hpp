@@ -20,7 +20,8 @@ class PictureFiltering {
     // The others wait, so that the first frame does not: each is filtered by filterNext, one a
     // frame, or by prepare, before it is first drawn.
     void filterFirstShown();
-    // After a frame is shown on `target`: one more of the pictures waiting.
+    // Once a frame has been shown, before the next is drawn on `target`: one more of the
+    // pictures waiting.
     void filterNext(sf::RenderTarget& target);
     // Before `texture` is drawn on `target`: filtered now, if it is still waiting.
     void prepare(sf::RenderTarget& target, const sf::Texture& texture) const;
