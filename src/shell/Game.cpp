@@ -140,6 +140,8 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         updateStep(held, frameTime);
         worldPlaced = true;
     }
+    if (worldPlaced)
+        placeBanners();
     // One more of the pictures the first frame did not show, from the second frame on: before
     // the drawing, which takes the window's context back.
     if (shownOnce)
@@ -330,24 +332,33 @@ void Game::drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const
     drawPolicy.draw(target, sprite);
 }
 
-// The status line, then the banners under it, one below the other; the finish's banner moves
-// aside where it would cover the finish.
+// The status line, then the banners where placeBanners put them.
 void Game::drawTexts(sf::RenderTarget& target) const {
     target.draw(statusLine.getText());
-    sf::Vector2f bannerAt = bannerHome;
-    const BannerPlace finishPlace = finishBannerPlace();
-    finishBanner.draw(target, finishPlace);
-    if (finishBanner.shown() && finishPlace.topCentre == bannerAt)
-        bannerAt.y += finishBanner.height() + bannerGap;
-    effects.drawBanners(target, bannerAt);
+    finishBanner.draw(target, finishBannerShownAt);
+    effects.drawBanners(target, emptyBagBannerShownAt);
 }
 
-BannerPlace Game::finishBannerPlace() const {
+// The banners shown, the finish's first, one below the other under the status line; all of them
+// aside, in the band above the finish's picture, where one would cover it.
+void Game::placeBanners() {
+    std::vector<const Banner*> shown;
+    if (finishBanner.shown())
+        shown.push_back(&finishBanner);
+    if (effects.emptyBagShown())
+        shown.push_back(&effects.getEmptyBagBanner());
     const Entity* finish = findEntity("Finish", entities);
     const sf::FloatRect keepClear =
         finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
-    return placeClearOf(finishBanner, bannerHome, keepClear, statusLine.getText().getGlobalBounds(),
-                        sceneSize);
+    const BannerLayout layout = placeClearOf(shown, bannerHome, bannerGap, keepClear,
+                                             statusLine.getText().getGlobalBounds(), sceneSize);
+    // Out of the way at once, so that neither ever covers the finish; back by sliding.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool ofFinish = shown[i] == &finishBanner;
+        (ofFinish ? finishBannerShownAt : emptyBagBannerShownAt) =
+            (ofFinish ? finishBannerSlide : emptyBagBannerSlide)
+                .follow(layout.places[i], frameTime, layout.aside);
+    }
 }
 
 // Over the scene and its texts: the keys' hint under the status line, the sound's note in its
