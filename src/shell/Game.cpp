@@ -35,11 +35,10 @@ Game::Game() : Game(openAudioDevice()) {}
 
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
-    drawPolicy.learnPictures();
     effects.setPainter([this](sf::RenderTarget& target, const sf::Sprite& sprite) {
-        drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
+        drawPicture(target, sprite);
     });
-    PictureFiltering::filterScaledDownPictures();
+    filtering.filterFirstShown();
     musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
@@ -141,9 +140,16 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         updateStep(held, frameTime);
         worldPlaced = true;
     }
+    if (worldPlaced)
+        placeBanners();
+    // One more of the pictures the first frame did not show, from the second frame on: before
+    // the drawing, which takes the window's context back.
+    if (shownOnce)
+        filtering.filterNext(window);
     filtering.followScale(window);
     drawFrame(window);
     window.display();
+    shownOnce = true;
     return stepped;
 }
 
@@ -311,7 +317,7 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
-            drawPolicy.draw(target, entity->getSprite());
+            drawPicture(target, entity->getSprite());
     }
     effects.drawHero(target, world->player.getSprite(), frameTime);
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
@@ -320,24 +326,39 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
-// The status line, then the banners under it, one below the other; the finish's banner moves
-// aside where it would cover the finish.
-void Game::drawTexts(sf::RenderTarget& target) const {
-    target.draw(statusLine.getText());
-    sf::Vector2f bannerAt = bannerHome;
-    const BannerPlace finishPlace = finishBannerPlace();
-    finishBanner.draw(target, finishPlace);
-    if (finishBanner.shown() && finishPlace.topCentre == bannerAt)
-        bannerAt.y += finishBanner.height() + bannerGap;
-    effects.drawBanners(target, bannerAt);
+void Game::drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const {
+    if (const sf::Texture* texture = sprite.getTexture())
+        filtering.prepare(target, *texture);
+    drawPolicy.draw(target, sprite);
 }
 
-BannerPlace Game::finishBannerPlace() const {
+// The status line, then the banners where placeBanners put them.
+void Game::drawTexts(sf::RenderTarget& target) const {
+    target.draw(statusLine.getText());
+    finishBanner.draw(target, finishBannerShownAt);
+    effects.drawBanners(target, emptyBagBannerShownAt);
+}
+
+// The banners shown, the finish's first, one below the other under the status line; all of them
+// aside, in the band above the finish's picture, where one would cover it.
+void Game::placeBanners() {
+    std::vector<const Banner*> shown;
+    if (finishBanner.shown())
+        shown.push_back(&finishBanner);
+    if (effects.emptyBagShown())
+        shown.push_back(&effects.getEmptyBagBanner());
     const Entity* finish = findEntity("Finish", entities);
     const sf::FloatRect keepClear =
         finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
-    return placeClearOf(finishBanner, bannerHome, keepClear, statusLine.getText().getGlobalBounds(),
-                        sceneSize);
+    const BannerLayout layout = placeClearOf(shown, bannerHome, bannerGap, keepClear,
+                                             statusLine.getText().getGlobalBounds(), sceneSize);
+    // Out of the way at once, so that neither ever covers the finish; back by sliding.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool ofFinish = shown[i] == &finishBanner;
+        (ofFinish ? finishBannerShownAt : emptyBagBannerShownAt) =
+            (ofFinish ? finishBannerSlide : emptyBagBannerSlide)
+                .follow(layout.places[i], frameTime, layout.aside);
+    }
 }
 
 // Over the scene and its texts: the keys' hint under the status line, the sound's note in its

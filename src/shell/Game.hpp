@@ -85,9 +85,12 @@ class Game {
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusLine.getText(); }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
-    // Where the finish's banner is drawn now, and what it covers there.
-    BannerPlace finishBannerPlace() const;
-    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerPlace()); }
+    // Where the finish's and the empty bag's banners are drawn now, and what they cover there.
+    BannerPlace finishBannerPlace() const { return finishBannerShownAt; }
+    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerShownAt); }
+    sf::FloatRect emptyBagBannerBounds() const {
+        return effects.getEmptyBagBanner().boundsAt(emptyBagBannerShownAt);
+    }
     const SoundCues& getSoundCues() const { return cues; }
     const Effects& getEffects() const { return effects; }
     DrawPolicy& getDrawPolicy() { return drawPolicy; }
@@ -116,7 +119,10 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void drawTexts(sf::RenderTarget& target) const;
+    // One of the world's pictures, filtered first if it is still waiting to be.
+    void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
     void drawOverlays(sf::RenderTarget& target) const;
+    void placeBanners();
     // The keyboard and the pads as held now, either pressing, but only while the window has
     // focus: the live state is the whole desktop's, and keys typed into another window are not
     // the game's.
@@ -147,6 +153,7 @@ class Game {
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step
+    bool shownOnce = false;   // the first frame
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;
@@ -159,6 +166,8 @@ class Game {
     Mute mute;
     Gamepads pads;
     KeysHint hint;
+    SlidingPlace finishBannerSlide, emptyBagBannerSlide;
+    BannerPlace finishBannerShownAt, emptyBagBannerShownAt;
     sf::Time clockReading; // the game clock's, handed to this frame
     sf::Time frameTime;    // the time played by this frame, for the effects and the hint
 };

@@ -88,11 +88,11 @@ fi
 
 start_game "$work/case"
 id="$(wait_window)"
-sleep 1.5 # landed
+sleep 2.5 # landed, even in the sanitizer build on a busy machine
 if [[ "$role" == cue* ]]; then
     xdotool windowfocus --sync "$id" 2>/dev/null || true
-    hold_key z 0.1
-    sleep 1.5
+    hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
+    sleep 2
 else
     sleep 2.5 # three loops of the music, at least
 fi
