@@ -69,8 +69,15 @@ settle() {
     done
     fail "the window did not settle (last $got)"
 }
-# expect_geometry GEOMETRY WHAT: the window settles there.
+# expect_geometry GEOMETRY WHAT: the window gets there, within 12.5 s, and settles there. Waited
+# for first: on a busy machine the game may take longer than settle's quarter second to act.
 expect_geometry() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        got="$(geometry)"
+        [[ "$got" == "$1" ]] && break
+        sleep 0.25
+    done
     settle
     [[ "$got" == "$1" ]] || fail "$2: the window is at $got, not $1"
 }

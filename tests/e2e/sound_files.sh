@@ -86,13 +86,33 @@ else
     cp "$work/made.$ext" "$music/level1.$ext"
 fi
 
+# heard: whether the recording so far holds any sound (the wave backend writes as it plays,
+# 16-bit or float).
+heard() {
+    /usr/bin/python3 -c '
+import sys
+import numpy as np
+data = open(sys.argv[1], "rb").read()
+at = data.find(b"data")
+body = data[at + 8:] if at >= 0 else b""
+body = body[:len(body) // 4 * 4]
+loud = np.abs(np.frombuffer(body, "<i2")).max() > 300 if body else False
+sys.exit(0 if loud else 1)' "$work/out.wav"
+}
+
 start_game "$work/case"
 id="$(wait_window)"
-sleep 1.5 # landed
+sleep 1.5 # landed, on a quiet machine
 if [[ "$role" == cue* ]]; then
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-    hold_key z 0.1
-    sleep 1.5
+    # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
+    # nothing: pressed again until its sound is heard. A second jump comes only after landing,
+    # so the first burst is still one whole sound.
+    for ((i = 0; i < 8; i++)); do
+        xdotool windowfocus --sync "$id" 2>/dev/null || true
+        hold_key z 0.1
+        sleep 1.5
+        ! heard || break
+    done
 else
     sleep 2.5 # three loops of the music, at least
 fi
