@@ -112,10 +112,14 @@ framed="$(frame)"
 IFS=, read -r x y w h <<<"$windowed"
 
 # The ground, the scene's bottom strip, shows on the screen.
+# Grabbed again for up to 10 s: a busy machine may not have drawn the first step yet (black).
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-sleep 1
-import -window root "$work/placed.png"
-ground="$(lightness "$work/placed.png" "${w}x$((h / 10))+$x+$((y + h - h / 10))")"
+for ((i = 0; i < 20; i++)); do
+    sleep 0.5
+    import -window root "$work/placed.png"
+    ground="$(lightness "$work/placed.png" "${w}x$((h / 10))+$x+$((y + h - h / 10))")"
+    awk -v l="$ground" 'BEGIN { exit !(l > 0.1) }' && break
+done
 awk -v l="$ground" 'BEGIN { exit !(l > 0.1) }' || fail "no ground on the screen (lightness $ground)"
 
 # Told to the desktop by the game itself, with or without a window manager.
