@@ -3,6 +3,8 @@
 #include "Display.hpp"
 #include "DisplayLoss.hpp"
 #include "Game.hpp"
+#include "GameFolder.hpp"
+#include "RefusalDialog.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
@@ -13,6 +15,7 @@ namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
 int stopWith(const std::string& message) {
     std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
+    showRefusal(message);
     return exitStatus::cannotStart;
 }
 } // namespace
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     // Answered before any window, display or sound is asked for.
     if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
         return *answered;
+    enterGameFolder();
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.

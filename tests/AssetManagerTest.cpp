@@ -165,7 +165,7 @@ TEST_F(AssetManagerTest, KeysAreExactAndAMissingKeySaysWhereItLooked) {
     } catch (const MissingAssetError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "missing texture \"ground_tile\": no file named ground_tile.* was found in " +
-                      dir.path().string());
+                      dir.path().generic_string());
     }
     AssetManager::addFonts(dir / "fonts");
     EXPECT_THROW(AssetManager::getFonts("quicksand"), MissingAssetError);
@@ -173,7 +173,8 @@ TEST_F(AssetManagerTest, KeysAreExactAndAMissingKeySaysWhereItLooked) {
 }
 
 TEST_F(AssetManagerTest, ANamedPipeGetsAnEntryButIsNeverOpened) {
-    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    if (!makeFifo(dir / "pipe.png"))
+        GTEST_SKIP() << "needs a FIFO";
     fs::create_symlink(dir / "nowhere.png", dir / "dangling.png");
     writePicture(dir / "monster.png", 2, 2);
     AssetManager::addTextures(dir.path()); // would block for ever if it opened the pipe
@@ -183,6 +184,9 @@ TEST_F(AssetManagerTest, ANamedPipeGetsAnEntryButIsNeverOpened) {
 
 TEST_F(AssetManagerTest, AFileSystemErrorLeavesTheAddOperation) {
     // A name longer than the system allows cannot even be asked about, even by root.
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows answers a name longer than it allows as a missing file";
+#endif
     writePicture(dir / "monster.png", 2, 2);
     AssetManager::addTextures(dir.path());
     EXPECT_THROW(AssetManager::addTextures(dir / std::string(300, 'a')), fs::filesystem_error);

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +64,14 @@ TEST(RequireDisplay, TheDisplayTheTestsRunOnIsAccepted) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     EXPECT_NO_THROW(requireDisplay());
 }
+#endif
+
+#ifdef _WIN32
+// The check runs in a copy of the test program, which answers before its main.
+TEST(RequireDisplay, TheDesktopTheTestsRunOnIsAccepted) {
+    EXPECT_NO_THROW(requireDisplay());
+}
+#endif
 
 TEST(ShownOnTerminal, ControlCharactersAndBytesThatAreNotUtf8AreShownEscaped) {
     const struct {
@@ -84,6 +96,24 @@ TEST(ShownOnTerminal, ControlCharactersAndBytesThatAreNotUtf8AreShownEscaped) {
     }
 }
 
+#ifdef _WIN32
+TEST(ReopenClosedStandardStreams, AClosedStreamIsNotTakenByTheNextFileOpened) {
+    // As a program of the desktop starts: stdout and stderr closed (the test's own put back).
+    const int out = _dup(1), err = _dup(2);
+    _close(1);
+    _close(2);
+    reopenClosedStandardStreams();
+    const bool open = _get_osfhandle(1) != -1 && _get_osfhandle(2) != -1;
+    const int next = _open("NUL", _O_RDONLY); // a font, a socket...
+    _close(next);
+    _dup2(out, 1);
+    _dup2(err, 2);
+    _close(out);
+    _close(err);
+    EXPECT_TRUE(open);
+    EXPECT_GT(next, 2);
+}
+#else
 TEST(ReopenClosedStandardStreams, AClosedStreamIsNotTakenByTheNextFileOpened) {
     // In a child, as a launcher would start the game: stdout and stderr closed.
     const pid_t child = fork();
@@ -101,3 +131,4 @@ TEST(ReopenClosedStandardStreams, AClosedStreamIsNotTakenByTheNextFileOpened) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+#endif

@@ -24,10 +24,13 @@ TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
     writeSparse(dir / "at_the_bound.png", maxResourceFileBytes);
     writeSparse(dir / "one_byte_more.png", maxResourceFileBytes + 1);
     writeSparse(dir / "six_gigabytes", 6ull << 30);
-    fs::create_symlink(dir / "six_gigabytes", dir / "link_to_six_gigabytes.png");
-    fs::create_symlink(dir / "small.png", dir / "link_to_small.png");
+    const bool links = makeSymlink(dir / "six_gigabytes", dir / "link_to_six_gigabytes.png") &&
+                       makeSymlink(dir / "small.png", dir / "link_to_small.png");
     fs::create_directory(dir / "folder.png");
-    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const bool pipe = makeFifo(dir / "pipe.png");
+#ifndef _WIN32
+    ASSERT_TRUE(pipe);
+#endif
     const struct {
         const char* file;
         bool openable;
@@ -44,6 +47,9 @@ TEST(FileCheck, ResourceFilesAreRegularAndAtMostTheBound) {
         {"pipe.png", false, false, false}, // opening it would block for ever
     };
     for (const auto& c : cases) {
+        const std::string file = c.file;
+        if ((!pipe && file == "pipe.png") || (!links && file.rfind("link_", 0) == 0))
+            continue;
         SCOPED_TRACE(c.file);
         EXPECT_EQ(regularFile((dir / c.file).string()), c.regular);
         EXPECT_EQ(fileOpenable((dir / c.file).string()), c.openable);

@@ -36,6 +36,9 @@ void stretchedQuicksand(const std::filesystem::path& file, unsigned character, d
 // too wide or too tall, and whether it is ASCII or one of the few characters beyond it the texts
 // use; one that no text draws is not looked at.
 TEST(FontCheck, RefusesAFontWithAGlyphTooLargeForTheTextsAndOnlyThat) {
+#ifdef _WIN32
+    GTEST_SKIP() << "its fonts are made by Debian's python3, which a Windows program cannot run";
+#endif
     TempDir dir;
     const struct {
         const char* what;

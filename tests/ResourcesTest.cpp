@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,9 @@ std::string startupMessage(const std::function<void(const fs::path& res)>& spoil
         return "";
     } catch (const StartupError& error) {
         std::string message = error.what();
-        const std::size_t at = message.find(dir.path().string());
+        const std::size_t at = message.find(dir.path().generic_string());
         if (at != std::string::npos)
-            message.replace(at, dir.path().string().size(), "<dir>");
+            message.replace(at, dir.path().generic_string().size(), "<dir>");
         return message;
     }
 }
@@ -155,6 +156,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::create_directory(res / "textures/wendlock_jump.png");
          },
          "cannot start without res/textures/wendlock_jump.png (not a file)" + restoreIt},
+#ifndef _WIN32 // Windows has no FIFOs
         // Opened, it would hold the game (and this test) for ever: no writer ever comes.
         {"a named pipe in a picture's place",
          [](const fs::path& res) {
@@ -162,6 +164,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              ASSERT_EQ(::mkfifo((res / "textures/wendlock.png").c_str(), 0600), 0);
          },
          "cannot start without res/textures/wendlock.png (not a file)" + restoreIt},
+#endif
         {"a stray file of a picture's key beside the good one",
          [](const fs::path& res) { writeText(res / "textures/monster.bmp", "not a picture"); }, ""},
         {"an empty font beside a good one",
@@ -191,6 +194,7 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
         {"res/ itself", [](const fs::path& res) { fs::remove_all(res); },
          "there is no res/ folder in <dir>: the game reads its pictures and font from res/ in "
          "the folder it is started from; start it from its own folder"},
+#ifndef _WIN32 // MinGW's library makes no symbolic links
         // A link to itself cannot be read, even by root.
         {"a sounds folder that cannot be read, as a missing one: sounds are only cues",
          [](const fs::path& res) {
@@ -204,7 +208,12 @@ TEST(LoadResources, NamesEveryNeededFileThatIsMissingOrEmptyInOneMessage) {
              fs::create_symlink("textures", res / "textures");
          },
          "cannot read res/textures: Too many levels of symbolic links"},
+#endif
     };
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] a named pipe, and the folders that cannot be read: no FIFOs and "
+                 "no symbolic links on Windows\n";
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(startupMessage(c.spoil), c.message);
@@ -218,8 +227,8 @@ TEST(LoadResources, TheNeededPicturesAreAllTheWorldEverLooksUp) {
     for (const std::string& key : neededPictureKeys())
         writePicture(dir / "res/textures" / (key + ".png"), 8, 8);
     fs::create_directories(dir / "res/fonts");
-    fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                       dir / "res/fonts/quicksand.ttf");
+    linkOrCopy("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+               dir / "res/fonts/quicksand.ttf");
     WorkingDirectory inside(dir.path());
     Game game;
     KeyState keys;

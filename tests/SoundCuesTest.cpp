@@ -301,7 +301,7 @@ std::filesystem::path recordInto(const TempDir& dir) {
     writeText(dir / "alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\n"
                                    "sample-type=int16\nfrequency=44100\n[wave]\nfile=" +
                                        recording.string() + "\n");
-    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").string().c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
     return recording;
 }

@@ -35,7 +35,10 @@ TEST(WindowIcon, IsSetFromAPictureAndSilentlySkippedOtherwise) {
     writeText(dir / "text.png", "not a picture");
     writeText(dir / "empty.png", "");
     fs::create_directory(dir / "folder.png");
-    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const bool pipe = makeFifo(dir / "pipe.png");
+#ifndef _WIN32
+    ASSERT_TRUE(pipe);
+#endif
 
     sf::Window window(sf::VideoMode(64, 64), "icon test");
     const struct {
@@ -48,6 +51,8 @@ TEST(WindowIcon, IsSetFromAPictureAndSilentlySkippedOtherwise) {
         {"pipe.png", false},
     };
     for (const auto& c : cases) {
+        if (!pipe && std::string(c.file) == "pipe.png")
+            continue;
         SCOPED_TRACE(c.file);
         bool set = !c.set;
         const std::string errors =

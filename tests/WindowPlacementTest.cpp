@@ -71,19 +71,27 @@ TEST(WindowPlacement, TheWorkAreaOnTheMonitorElseTheWholeMonitor) {
     EXPECT_EQ(usableArea(desktop, 1), (ScreenRect{1280, 0, 1280, 800}));
 }
 
-// Made where SFML puts it, ((W - w) / 2, (W - h) / 2), part of it must be on the screen.
-TEST(WindowPlacement, MadeTallEnoughToReachOntoAWideScreen) {
+// Made where SFML puts it, ((W - w) / 2, (W - h) / 2): at the corner asked for where it can be,
+// else on the screen at least, to be moved.
+TEST(WindowPlacement, MadeWhereTheLibraryPutsItAtTheCornerOrOnTheScreen) {
     struct Case {
         ScreenRect screen;
-        int made;
+        sf::Vector2i corner;
+        sf::Vector2i made;
     };
-    for (const Case& c : std::vector<Case>{
-             {{0, 0, 1920, 1080}, 800}, {{0, 0, 2560, 800}, 1160}, {{0, 0, 3840, 1080}, 1880}}) {
+    for (const Case& c : std::vector<Case>{{{0, 0, 1920, 1080}, {560, 140}, {800, 1640}},
+                                           {{0, 0, 1280, 800}, {240, 0}, {800, 1280}},
+                                           {{0, 0, 2560, 800}, {1520, 0}, {1160, 1160}},
+                                           {{0, 0, 3840, 1080}, {2480, 140}, {1880, 1880}}}) {
         SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height);
         Desktop desktop;
         desktop.monitors = {c.screen};
-        const int made = sideToMake(desktop, 800);
+        const sf::Vector2i made = sizeToMake(desktop, c.corner, 800);
         EXPECT_EQ(made, c.made);
-        EXPECT_LT((c.screen.width - made) / 2, c.screen.height) << "made below the screen";
+        const sf::Vector2i at((c.screen.width - made.x) / 2, (c.screen.width - made.y) / 2);
+        if (made.x != made.y) {
+            EXPECT_EQ(at, c.corner);
+        }
+        EXPECT_LT(at.y, c.screen.height) << "made below the screen";
     }
 }

@@ -214,9 +214,24 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     const sf::FloatRect finish =
         findEntity("Finish", game.getEntities())->getSprite().getGlobalBounds();
     EXPECT_FALSE(game.finishBannerBounds().intersects(finish)) << "the banner covers the finish";
+    EXPECT_FALSE(game.emptyBagBannerBounds().intersects(finish)) << "the empty bag's covers it";
     EXPECT_FALSE(game.finishBannerBounds().intersects(game.getStatusText().getGlobalBounds()));
-    for (int i = 0; i < 100; ++i, ++walked)
+    EXPECT_FALSE(game.finishBannerBounds().intersects(game.emptyBagBannerBounds()));
+    // Walking on, the finish goes out of sight and the banners come back under the status line,
+    // by a slide: no step moves the finish's banner more than a little.
+    const sf::Vector2f aside = game.finishBannerPlace().topCentre;
+    float longestMove = 0.f;
+    for (int i = 0; i < 100; ++i, ++walked) {
+        const sf::Vector2f before = game.finishBannerPlace().topCentre;
         countedStep(held(true, false));
+        const sf::Vector2f moved = game.finishBannerPlace().topCentre - before;
+        longestMove = std::max(longestMove, std::hypot(moved.x, moved.y));
+    }
+    const sf::Vector2f home = game.finishBannerPlace().topCentre;
+    const sf::Vector2f way = home - aside;
+    EXPECT_GT(std::hypot(way.x, way.y), 100.f) << "the banner did not come back";
+    EXPECT_LT(longestMove, 0.2f * std::hypot(way.x, way.y)) << "the banner jumped back";
+    EXPECT_EQ(game.finishBannerPlace().scale, 1.f);
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
     EXPECT_EQ(count(WorldEvent::Footfall), 5 + (walked + 19) / 20);
     EXPECT_EQ(count(WorldEvent::Jump), 1);

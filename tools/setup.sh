@@ -23,11 +23,15 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
     openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
+    weston xwayland # Wayland's desktop, running X programs
     desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
     sox opus-tools lame # the sound files the sound-file cases make
     valgrind
+    # the Windows build and its tests under Wine (tools/windows.sh, which installs them too)
+    g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip curl ca-certificates
+    autoconf automake libtool autopoint
 )
 [[ "${TRUDGEMOOR_FOR:-play}" == test ]] && packages+=("${test_packages[@]}")
 packages+=(${TRUDGEMOOR_EXTRA_PACKAGES:-}) # what one command needs besides, e.g. tools/fuzz.sh

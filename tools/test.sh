@@ -2,8 +2,9 @@
 # Sets up what is missing, builds, and runs every test: first in the normal build, then again in
 # the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer) in build-asan/. Textures
 # need an OpenGL context, so without a display the tests run under a virtual X server with Mesa's
-# software renderer. Both suites run whatever the first gives; the end repeats each one's summary,
-# and the command fails if either failed.
+# software renderer. Then the Windows build, with its unit tests and its zip under Wine. Each part
+# runs whatever the one before gives; the end repeats each one's summary, and the command fails if
+# any failed.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/tools/headless.sh" # no display or sound device needed
@@ -33,6 +34,17 @@ suite() {
 }
 suite normal "${TRUDGEMOOR_BUILD:-$root/build}" "${TRUDGEMOOR_CMAKE_ARGS:-}"
 suite sanitizer "${TRUDGEMOOR_ASAN_BUILD:-$root/build-asan}" "-DTRUDGEMOOR_SANITIZE=ON"
+
+# Third, the Windows build: its unit tests and its zip played under Wine (tools/windows.sh).
+windows_log="$(mktemp)"
+"$root/tools/windows.sh" --test 2>&1 | tee "$windows_log"
+windows_status=${PIPESTATUS[0]}
+{
+    echo "== windows (${TRUDGEMOOR_WINDOWS_BUILD:-$root/build-windows}): $( ((windows_status == 0)) && echo passed || echo FAILED)"
+    grep -E '^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|FAIL: |window 800x800)' "$windows_log"
+} >>"$summaries"
+rm -f "$windows_log"
+((windows_status == 0)) || failed=1
 
 echo
 cat "$summaries"

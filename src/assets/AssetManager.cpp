@@ -115,7 +115,8 @@ Asset& find(std::map<std::string, Asset>& map, const std::string& key, const cha
     auto found = map.find(key);
     if (found == map.end())
         throw MissingAssetError("missing " + std::string(kind) + " \"" + key +
-                                "\": no file named " + key + ".* was found in " + folder.string());
+                                "\": no file named " + key + ".* was found in " +
+                                folder.generic_string());
     return found->second;
 }
 

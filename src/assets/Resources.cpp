@@ -74,7 +74,7 @@ void addProblems(std::vector<std::string>& problems, const std::map<std::string,
          entry.increment(error)) {
         const fs::path name = entry->path().filename();
         if (filenameNoExtension(name) == key)
-            tried.push_back((kind.folder / name).string() + " (" +
+            tried.push_back((kind.folder / name).generic_string() + " (" +
                             whyUnusable(entry->path(), kind) + ")");
         else if (name.string().rfind(key + ".", 0) == 0)
             lookalikes.push_back(name.string());
@@ -83,7 +83,7 @@ void addProblems(std::vector<std::string>& problems, const std::map<std::string,
         problems.insert(problems.end(), tried.begin(), tried.end());
         return;
     }
-    std::string missing = (kind.folder / (key + kind.extension)).string() + " (missing";
+    std::string missing = (kind.folder / (key + kind.extension)).generic_string() + " (missing";
     if (!lookalikes.empty())
         missing += "; " + joined(lookalikes) + (lookalikes.size() == 1 ? " is" : " are") +
                    " not it: a " + kind.what + "'s file is its name and one extension";
@@ -99,7 +99,7 @@ void addProblems(std::vector<std::string>& problems, const std::map<std::string,
     // One line for a whole folder that is not there, not one per file.
     std::error_code error;
     if (!found.empty() && !fs::is_directory(kind.folder, error))
-        found = {kind.folder.string() +
+        found = {kind.folder.generic_string() +
                  (fs::exists(kind.folder, error) ? " (not a folder" : " (missing") +
                  ": it holds the game's " + kind.what + (keys.size() == 1 ? ")" : "s)")};
     problems.insert(problems.end(), found.begin(), found.end());
@@ -109,7 +109,8 @@ template <typename Add> void fillOrStop(Add add, const fs::path& folder) {
     try {
         add(folder);
     } catch (const fs::filesystem_error& error) {
-        throw StartupError("cannot read " + folder.string() + ": " + error.code().message());
+        throw StartupError("cannot read " + folder.generic_string() + ": " +
+                           error.code().message());
     }
 }
 
@@ -129,7 +130,7 @@ std::vector<std::string> filesShortOfMemory() {
         for (fs::directory_iterator entry(kind->folder, error), end; !error && entry != end;
              entry.increment(error))
             if (loadRanOutOfMemory(entry->path()))
-                files.push_back(entry->path().string());
+                files.push_back(entry->path().generic_string());
     }
     return files;
 }
@@ -149,7 +150,7 @@ void requireNeededAssets() {
     std::error_code error;
     if (!fs::is_directory(resFolder, error)) {
         const fs::path here = fs::current_path(error);
-        throw StartupError("there is no res/ folder in " + here.string() +
+        throw StartupError("there is no res/ folder in " + here.generic_string() +
                            ": the game reads its pictures and font from res/ in the folder it is "
                            "started from; start it from its own folder");
     }
@@ -200,12 +201,13 @@ void requirePictureBudget() {
     });
     std::vector<std::string> largest;
     for (std::size_t i = 0; i < declared.size() && i < 3; ++i)
-        largest.push_back(declared[i].file.string() + " (" + std::to_string(declared[i].width) +
-                          " × " + std::to_string(declared[i].height) + ")");
+        largest.push_back(declared[i].file.generic_string() + " (" +
+                          std::to_string(declared[i].width) + " × " +
+                          std::to_string(declared[i].height) + ")");
     const auto millions = [](std::uint64_t pixels) {
         return std::to_string((pixels + 500000) / 1000000) + " million";
     };
-    throw StartupError("the pictures in " + pictureFiles.folder.string() + " hold " +
+    throw StartupError("the pictures in " + pictureFiles.folder.generic_string() + " hold " +
                        millions(total) + " pixels, more than the " +
                        millions(maxTotalPicturePixels) + " the game loads; the largest are " +
                        joined(largest) + "; remove the pictures that are not the game's own");

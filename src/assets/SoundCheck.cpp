@@ -1,6 +1,7 @@
 #include "SoundCheck.hpp"
 
 #include "FileCheck.hpp"
+#include "MpegFrames.hpp"
 #include "SfmlMessages.hpp"
 #include "SndfileReader.hpp"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -41,27 +43,41 @@ bool riffSafe(const std::function<bool(std::uint64_t, std::size_t, char*)>& read
     }
     return true;
 }
+
+ReadAt fileReader(std::ifstream& in) {
+    return [&in](std::uint64_t offset, std::size_t bytes, char* out) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(in.read(out, static_cast<std::streamsize>(bytes)));
+    };
+}
+
+ReadAt memoryReader(const char* bytes, std::size_t size) {
+    return [bytes, size](std::uint64_t offset, std::size_t count, char* out) {
+        if (offset > size || count > size - offset)
+            return false;
+        std::memcpy(out, bytes + offset, count);
+        return true;
+    };
+}
+
+// By its first bytes: an MP3, behind an ID3v2 tag or from its first frame.
+bool mpegAudio(const char* head) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head);
+    return std::memcmp(head, "ID3", 3) == 0 ||
+           (bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0 && (bytes[1] >> 1 & 3) != 0);
+}
 } // namespace
 
 bool soundFileSafe(const std::string& file) {
     if (!fileOpenable(file))
         return false;
     std::ifstream in(file, std::ios::binary);
-    return riffSafe([&](std::uint64_t offset, std::size_t bytes, char* out) {
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        return static_cast<bool>(in.read(out, static_cast<std::streamsize>(bytes)));
-    });
+    return riffSafe(fileReader(in));
 }
 
 bool soundDataSafe(const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    return riffSafe([&](std::uint64_t offset, std::size_t count, char* out) {
-        if (offset > size || count > size - offset)
-            return false;
-        std::memcpy(out, bytes + offset, count);
-        return true;
-    });
+    return riffSafe(memoryReader(static_cast<const char*>(data), size));
 }
 
 bool soundShapePlayable(unsigned channels, unsigned sampleRate) {
@@ -77,13 +93,11 @@ namespace {
 // 6 GB of it held the start for 40 s.
 bool soundFormatKnown(const char* head) {
     registerSndfileReader();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(head);
-    const bool mpegFrame = bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0 && (bytes[1] >> 1 & 3);
     return (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) ||
            std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0 ||
            (std::memcmp(head, "FORM", 4) == 0 &&
             (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0)) ||
-           std::memcmp(head, "ID3", 3) == 0 || mpegFrame;
+           mpegAudio(head);
 }
 constexpr std::size_t formatBytes = 12;
 
@@ -129,6 +143,12 @@ std::string soundFileProblem(const std::string& file, sf::Uint64 maxSamples) {
         return "a WAV without its format chunk";
     if (std::memcmp(head, "fLaC", 4) == 0 && !flacMetadataBounded(file))
         return "a FLAC whose metadata blocks claim more than 16 MB";
+    if (mpegAudio(head)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error || !mpegFramesWhole(fileReader(in), size))
+            return "cut short or damaged";
+    }
     sf::InputSoundFile header;
     if (!header.openFromFile(file))
         return "damaged, or coded in a way the game cannot decode";
@@ -148,9 +168,10 @@ bool soundFilePlayable(const std::string& file, sf::Uint64 maxSamples) {
 
 bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples) {
     sf::InputSoundFile header;
-    return soundDataSafe(data, size) && size >= formatBytes &&
-           soundFormatKnown(static_cast<const char*>(data)) && header.openFromMemory(data, size) &&
-           headerPlayable(header, maxSamples);
+    const char* bytes = static_cast<const char*>(data);
+    return soundDataSafe(data, size) && size >= formatBytes && soundFormatKnown(bytes) &&
+           (!mpegAudio(bytes) || mpegFramesWhole(memoryReader(bytes, size), size)) &&
+           header.openFromMemory(data, size) && headerPlayable(header, maxSamples);
 }
 
 std::string openMusicChecked(sf::Music& music, const std::string& track) {

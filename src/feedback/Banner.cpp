@@ -57,20 +57,57 @@ void Banner::draw(sf::RenderTarget& target, const BannerPlace& place) const {
 
 BannerPlace placeClearOf(const Banner& banner, sf::Vector2f usual, const sf::FloatRect& keepClear,
                          const sf::FloatRect& besides, float rightEdge) {
-    const BannerPlace there{usual};
-    const sf::FloatRect covers = banner.boundsAt(there);
-    if (!covers.intersects(keepClear))
-        return there;
+    return placeClearOf({&banner}, usual, 0.f, keepClear, besides, rightEdge).places.front();
+}
+
+BannerLayout placeClearOf(const std::vector<const Banner*>& banners, sf::Vector2f usual, float gap,
+                          const sf::FloatRect& keepClear, const sf::FloatRect& besides,
+                          float rightEdge) {
+    BannerLayout layout;
+    std::vector<BannerPlace>& places = layout.places;
+    bool covering = false;
+    float top = 0.f, bottom = 0.f, width = 0.f; // of the whole stack where it usually goes
+    for (const Banner* banner : banners) {
+        places.push_back({sf::Vector2f(usual.x, usual.y), 1.f});
+        const sf::FloatRect covers = banner->boundsAt(places.back());
+        covering = covering || covers.intersects(keepClear);
+        top = places.size() == 1 ? covers.top : top;
+        bottom = covers.top + covers.height;
+        width = std::max(width, covers.width);
+        usual.y += banner->height() + gap;
+    }
     const float left = besides.left + besides.width + clearance;
     const float right = rightEdge - clearance;
-    const float room = right - left;
-    if (room <= 0.f || keepClear.top <= 2.f * clearance)
-        return there;
-    const float scale =
-        std::min({1.f, room / covers.width, (keepClear.top - 2.f * clearance) / covers.height});
-    // Centred in the room and in the band, its text's top where boundsAt puts it.
-    BannerPlace moved{sf::Vector2f((left + right) / 2.f, 0.f), scale};
-    const float boxTop = (keepClear.top - covers.height * scale) / 2.f;
-    moved.topCentre.y = boxTop + (usual.y - covers.top) * scale;
-    return moved;
+    const float room = right - left, height = bottom - top;
+    if (!covering || room <= 0.f || keepClear.top <= 2.f * clearance)
+        return layout;
+    const float scale = std::min({1.f, room / width, (keepClear.top - 2.f * clearance) / height});
+    // Centred in the room and in the band, each text's top where boundsAt puts it.
+    const float boxTop = (keepClear.top - height * scale) / 2.f;
+    for (BannerPlace& place : places)
+        place = {sf::Vector2f((left + right) / 2.f, boxTop + (place.topCentre.y - top) * scale),
+                 scale};
+    layout.aside = true;
+    return layout;
+}
+
+BannerPlace SlidingPlace::follow(const BannerPlace& target, sf::Time now, bool atOnce) {
+    if (!placed || (atOnce && target != to)) {
+        placed = true;
+        from = to = target;
+        since = now;
+    } else if (target != to) {
+        from = shownAt(now);
+        to = target;
+        since = now;
+    }
+    return shownAt(now);
+}
+
+BannerPlace SlidingPlace::shownAt(sf::Time now) const {
+    const float t =
+        std::clamp((now - since).asSeconds() * 1000.f / bannerSlideMilliseconds, 0.f, 1.f);
+    const float eased = t * t * (3.f - 2.f * t);
+    return {from.topCentre + (to.topCentre - from.topCentre) * eased,
+            from.scale + (to.scale - from.scale) * eased};
 }

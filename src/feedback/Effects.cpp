@@ -105,6 +105,10 @@ sf::Sprite Effects::dyingPicture(sf::Time now) const {
 }
 
 void Effects::drawBanners(sf::RenderTarget& target, sf::Vector2f topCentre) const {
+    drawBanners(target, BannerPlace{topCentre});
+}
+
+void Effects::drawBanners(sf::RenderTarget& target, const BannerPlace& place) const {
     if (bagEmpty)
-        emptyBag.draw(target, topCentre);
+        emptyBag.draw(target, place);
 }

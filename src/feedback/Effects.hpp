@@ -43,6 +43,8 @@ class Effects {
     void drawHits(sf::RenderTarget& target, sf::Time now) const;
     // "The bag is empty" once it is, its text's top at `topCentre`.
     void drawBanners(sf::RenderTarget& target, sf::Vector2f topCentre) const;
+    void drawBanners(sf::RenderTarget& target, const BannerPlace& place) const;
+    bool emptyBagShown() const { return bagEmpty; }
 
     const Banner& getEmptyBagBanner() const { return emptyBag; }
 

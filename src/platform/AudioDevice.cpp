@@ -8,8 +8,13 @@
 #include <streambuf>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 // SFML makes its one OpenAL context current as soon as it has a device.
 bool audioDeviceOpen() {
@@ -17,24 +22,53 @@ bool audioDeviceOpen() {
 }
 
 namespace {
+#ifdef _WIN32
+constexpr int stderrNumber = 2;
+int savedStderr() {
+    return _dup(stderrNumber);
+}
+int openNull() {
+    return _open("NUL", _O_WRONLY | _O_NOINHERIT);
+}
+void putBack(int from, int to) {
+    _dup2(from, to);
+}
+void closeNumber(int fd) {
+    _close(fd);
+}
+#else
+constexpr int stderrNumber = STDERR_FILENO;
+int savedStderr() {
+    return fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+int openNull() {
+    return open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+void putBack(int from, int to) {
+    dup2(from, to);
+}
+void closeNumber(int fd) {
+    close(fd);
+}
+#endif
+
 // Points the process's stderr at /dev/null, and SFML's error stream nowhere, for one scope. Only
 // the main thread runs while the device is opened, so nothing else is lost meanwhile.
 class StderrMuted {
   public:
-    StderrMuted()
-        : saved(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)), sfml(sf::err().rdbuf(nullptr)) {
+    StderrMuted() : saved(savedStderr()), sfml(sf::err().rdbuf(nullptr)) {
         std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int null = openNull();
         if (saved >= 0 && null >= 0)
-            dup2(null, STDERR_FILENO);
+            putBack(null, stderrNumber);
         if (null >= 0)
-            close(null);
+            closeNumber(null);
     }
     ~StderrMuted() {
         std::fflush(stderr);
         if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
+            putBack(saved, stderrNumber);
+            closeNumber(saved);
         }
         sf::err().rdbuf(sfml); // and clears the bad state a null buffer left
     }

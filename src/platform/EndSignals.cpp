@@ -11,6 +11,15 @@ extern "C" void noteEnd(int) {
 }
 } // namespace
 
+#ifdef _WIN32
+// Windows' C library has no sigaction and no SIGHUP; a console's Ctrl+C and Ctrl+Break come as
+// SIGINT and SIGBREAK. It puts a handler back to the default once it has run: the first signal
+// is all the game needs.
+void catchEndSignals() {
+    for (int signal : {SIGINT, SIGTERM, SIGBREAK})
+        std::signal(signal, noteEnd);
+}
+#else
 void catchEndSignals() {
     struct sigaction action {};
     action.sa_handler = noteEnd;
@@ -19,6 +28,7 @@ void catchEndSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
+#endif
 
 bool endSignalled() {
     return ended != 0;

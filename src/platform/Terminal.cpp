@@ -3,6 +3,24 @@
 #include <cerrno>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+// A program of the desktop has no standard streams unless its starter gave it some: each one
+// missing gets NUL, so that a file the game opens cannot take its number.
+void reopenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (_get_osfhandle(fd) >= 0)
+            continue;
+        const int null = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (null >= 0 && null != fd) {
+            _dup2(null, fd);
+            _close(null);
+        }
+    }
+}
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +36,7 @@ void reopenClosedStandardStreams() {
         }
     }
 }
+#endif
 
 namespace {
 std::string hexEscape(unsigned char byte) {

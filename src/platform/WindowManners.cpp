@@ -74,6 +74,31 @@ void setWindowManners(sf::WindowHandle window, int leastSide) {
     XFlush(display);
 }
 
+namespace {
+// Where a window manager publishes no extents (weston's Xwayland), the frame window it put the
+// game's window in: all it adds round the window, its shadows too, so a window placed by it
+// stays on the screen.
+FrameExtents parentFrame(Display* display, Window window) {
+    FrameExtents frame;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return frame;
+    if (children)
+        XFree(children);
+    XWindowAttributes inner{}, outer{};
+    if (parent == root || !XGetWindowAttributes(display, window, &inner) ||
+        !XGetWindowAttributes(display, parent, &outer))
+        return frame;
+    frame.left = inner.x;
+    frame.top = inner.y;
+    frame.right = std::max(0, outer.width - inner.width - inner.x);
+    frame.bottom = std::max(0, outer.height - inner.height - inner.y);
+    return frame;
+}
+} // namespace
+
 FrameExtents frameExtents(sf::WindowHandle window) {
     FrameExtents frame;
     if (!windowManagerRuns())
@@ -86,11 +111,11 @@ FrameExtents frameExtents(sf::WindowHandle window) {
             frame.right = static_cast<int>(extents[1]);
             frame.top = static_cast<int>(extents[2]);
             frame.bottom = static_cast<int>(extents[3]);
-            break;
+            return frame;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return frame;
+    return parentFrame(xConnection(), xWindow(window));
 }
 
 void askFullScreen(sf::WindowHandle window, bool on) {

@@ -20,8 +20,9 @@ bool windowManagerRuns();
 // `xdotool search --pid` find it where no window manager adds them.
 void setWindowManners(sf::WindowHandle window, int leastSide);
 
-// The window manager's decorations around the window, waited for a moment after the window is
-// first shown (it sets them as it takes the window on); none without a window manager.
+// The window manager's decorations around the window (_NET_FRAME_EXTENTS), waited for a moment
+// after the window is first shown (it sets them as it takes the window on); where it publishes
+// none, what its frame window adds round the game's; none without a window manager.
 FrameExtents frameExtents(sf::WindowHandle window);
 
 // Asks the window manager to put the window in full screen on its monitor, or to take it out.

@@ -55,8 +55,8 @@ void Game::openWindow() {
     const Desktop desktop = readDesktop();
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
     WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(scene::windowWidth));
-    const auto made = static_cast<unsigned>(sideToMake(desktop, place.inside.width));
-    syncRefused = openGameWindow(window, sf::VideoMode(made, made, 32), sf::Style::Default);
+    const sf::Vector2i made = sizeToMake(desktop, place.frameCorner, place.inside.width);
+    syncRefused = openGameWindow(window, sf::VideoMode(made.x, made.y, 32), sf::Style::Default);
     const FrameExtents frame = frameExtents(window.getSystemHandle());
     if (frame.left || frame.right || frame.top || frame.bottom)
         place = placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
@@ -141,6 +141,8 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         updateStep(held, frameTime);
         worldPlaced = true;
     }
+    if (worldPlaced)
+        placeBanners();
     filtering.followScale(window);
     drawFrame(window);
     window.display();
@@ -153,7 +155,11 @@ void Game::handleEvent(const sf::Event& event) {
         window.close();
         break;
     case sf::Event::KeyPressed:
-        keyPressed(event.key);
+        if (!repeats.repeated(event.key.code))
+            keyPressed(event.key);
+        break;
+    case sf::Event::KeyReleased:
+        repeats.released(event.key.code, sf::Keyboard::isKeyPressed(event.key.code));
         break;
     case sf::Event::Resized:
         // A minimised window may report no area; the scene keeps its place until it is back.
@@ -316,24 +322,33 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     drawPolicy.drawStrip(target, world->ground.getSprite());
 }
 
-// The status line, then the banners under it, one below the other; the finish's banner moves
-// aside where it would cover the finish.
+// The status line, then the banners where placeBanners put them.
 void Game::drawTexts(sf::RenderTarget& target) const {
     target.draw(statusLine.getText());
-    sf::Vector2f bannerAt = bannerHome;
-    const BannerPlace finishPlace = finishBannerPlace();
-    finishBanner.draw(target, finishPlace);
-    if (finishBanner.shown() && finishPlace.topCentre == bannerAt)
-        bannerAt.y += finishBanner.height() + bannerGap;
-    effects.drawBanners(target, bannerAt);
+    finishBanner.draw(target, finishBannerShownAt);
+    effects.drawBanners(target, emptyBagBannerShownAt);
 }
 
-BannerPlace Game::finishBannerPlace() const {
+// The banners shown, the finish's first, one below the other under the status line; all of them
+// aside, in the band above the finish's picture, where one would cover it.
+void Game::placeBanners() {
+    std::vector<const Banner*> shown;
+    if (finishBanner.shown())
+        shown.push_back(&finishBanner);
+    if (effects.emptyBagShown())
+        shown.push_back(&effects.getEmptyBagBanner());
     const Entity* finish = findEntity("Finish", entities);
     const sf::FloatRect keepClear =
         finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
-    return placeClearOf(finishBanner, bannerHome, keepClear, statusLine.getText().getGlobalBounds(),
-                        sceneSize);
+    const BannerLayout layout = placeClearOf(shown, bannerHome, bannerGap, keepClear,
+                                             statusLine.getText().getGlobalBounds(), sceneSize);
+    // Out of the way at once, so that neither ever covers the finish; back by sliding.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool ofFinish = shown[i] == &finishBanner;
+        (ofFinish ? finishBannerShownAt : emptyBagBannerShownAt) =
+            (ofFinish ? finishBannerSlide : emptyBagBannerSlide)
+                .follow(layout.places[i], frameTime, layout.aside);
+    }
 }
 
 // Over the scene and its texts: the keys' hint under the status line, the sound's note in its

@@ -18,6 +18,7 @@
 #include "PictureFiltering.hpp"
 #include "Player.hpp"
 #include "PointerRest.hpp"
+#include "RepeatFilter.hpp"
 #include "SoundCues.hpp"
 #include "StatusLine.hpp"
 #include "WorldEvents.hpp"
@@ -84,9 +85,12 @@ class Game {
     Player& getPlayer() { return world->player; }
     const sf::Text& getStatusText() const { return statusLine.getText(); }
     const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
-    // Where the finish's banner is drawn now, and what it covers there.
-    BannerPlace finishBannerPlace() const;
-    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerPlace()); }
+    // Where the finish's and the empty bag's banners are drawn now, and what they cover there.
+    BannerPlace finishBannerPlace() const { return finishBannerShownAt; }
+    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerShownAt); }
+    sf::FloatRect emptyBagBannerBounds() const {
+        return effects.getEmptyBagBanner().boundsAt(emptyBagBannerShownAt);
+    }
     const SoundCues& getSoundCues() const { return cues; }
     const Effects& getEffects() const { return effects; }
     DrawPolicy& getDrawPolicy() { return drawPolicy; }
@@ -116,6 +120,7 @@ class Game {
     void drawLayers(sf::RenderTarget& target) const;
     void drawTexts(sf::RenderTarget& target) const;
     void drawOverlays(sf::RenderTarget& target) const;
+    void placeBanners();
     // The keyboard and the pads as held now, either pressing, but only while the window has
     // focus: the live state is the whole desktop's, and keys typed into another window are not
     // the game's.
@@ -140,6 +145,7 @@ class Game {
     bool pauseOnFocusLoss = false;
     FullScreen screen;
     bool screenSwitchAsked = false; // by a key, done once the frame's events are drained
+    RepeatFilter repeats;
     PointerRest pointer;
     bool pointerVisible = true;
     PictureFiltering filtering;
@@ -157,6 +163,8 @@ class Game {
     Mute mute;
     Gamepads pads;
     KeysHint hint;
+    SlidingPlace finishBannerSlide, emptyBagBannerSlide;
+    BannerPlace finishBannerShownAt, emptyBagBannerShownAt;
     sf::Time clockReading; // the game clock's, handed to this frame
     sf::Time frameTime;    // the time played by this frame, for the effects and the hint
 };

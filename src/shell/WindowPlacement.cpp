@@ -47,14 +47,18 @@ ScreenRect usableArea(const Desktop& desktop, std::size_t monitor) {
     return area(usable) > 0 ? usable : whole;
 }
 
-int sideToMake(const Desktop& desktop, int side) {
+sf::Vector2i sizeToMake(const Desktop& desktop, sf::Vector2i corner, int side) {
     int width = 0, height = 0;
     for (const ScreenRect& monitor : desktop.monitors) {
         width = std::max(width, monitor.x + monitor.width);
         height = std::max(height, monitor.y + monitor.height);
     }
+    const sf::Vector2i there(width - 2 * corner.x, width - 2 * corner.y);
+    if (there.x >= side && there.y >= side)
+        return there;
     constexpr int onScreen = 100; // rows of it on the screen, enough to be seen by the server
-    return std::max(side, width - 2 * height + 2 * onScreen);
+    const int square = std::max(side, width - 2 * height + 2 * onScreen);
+    return {square, square};
 }
 
 WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int side) {

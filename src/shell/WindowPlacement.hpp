@@ -23,12 +23,14 @@ std::size_t monitorOf(const Desktop& desktop, const ScreenRect& window);
 // What a window may take of that monitor: the part of the work area on it, or the whole monitor
 // where no work area is known or none of it is on this monitor.
 ScreenRect usableArea(const Desktop& desktop, std::size_t monitor);
-// The side to make a window of before it is sized and placed: SFML on X11 makes it at
+// The size to make a window of before it is sized and placed. SFML on X11 makes it at
 // ((W - w) / 2, (W - h) / 2) on a W x H screen, its top worked out from the width, and waits
-// until it shows. On a screen over twice as wide as high (two monitors side by side) a window of
-// the side it will have would be made below the screen and never show: it is made tall enough to
-// reach onto the screen.
-int sideToMake(const Desktop& desktop, int side);
+// until it shows; some window managers (weston's Xwayland) keep a window where it was made.
+// So it is made of the size that SFML puts at `corner`, where that is at least `side` each way;
+// elsewhere (past the middle of the screen's width) a square tall enough to reach onto the screen
+// (on one over twice as wide as high, a window of its own side would be made below the screen
+// and never show), to be moved once it shows.
+sf::Vector2i sizeToMake(const Desktop& desktop, sf::Vector2i corner, int side);
 // Centred in the usable area with its frame: `side` square where that fits, else the largest
 // square that does, never below leastWindowSide.
 WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int side);

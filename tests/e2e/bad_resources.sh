@@ -243,6 +243,26 @@ case_music_by_its_next_name() { # no level1.wav: level1.ogg is the track, and th
     music_refused res/audio/music/level1.ogg "damaged, or coded in a way the game cannot decode"
     plays
 }
+# mp3 FILE: a second of a tone as lame encodes it, from a WAV sox makes.
+mp3() {
+    sox -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth 1 sine 440 vol 0.5
+    lame --quiet "$work/tone.wav" "$1"
+}
+case_mp3_music_cut_short() { # libmpg123 printed its own notes and warnings on stderr
+    rm "$res/audio/music/level1.wav"
+    mp3 "$work/whole.mp3"
+    head -c $(($(stat -c %s "$work/whole.mp3") * 3 / 5)) "$work/whole.mp3" >"$res/audio/music/level1.mp3"
+    music_refused res/audio/music/level1.mp3 "cut short or damaged"
+    plays
+}
+case_mp3_cue_with_junk_inside() { # a kilobyte of noise in the middle: silent, and nothing said
+    rm "$res/audio/sounds/punch.wav"
+    mp3 "$work/whole.mp3"
+    { head -c 4000 "$work/whole.mp3"; head -c 1000 /dev/urandom; tail -c +5001 "$work/whole.mp3"; } \
+        >"$res/audio/sounds/punch.mp3"
+    bad_files=0
+    plays
+}
 case_music_claiming_too_many_channels() { # 3 channels: no OpenAL format for them
     write_wav "$res/audio/music/level1.wav" 6000 6000 3
     music_refused res/audio/music/level1.wav "3 channels at 8000 Hz, which the game cannot play (it plays 1, 2, 4, 6, 7 or 8 channels at 8 to 192 kHz)"

@@ -13,6 +13,9 @@
 #                               under openbox: opens on the pointer's monitor; full screen covers
 #                               the window's own monitor, the right one and then the left one
 #   desktop.sh GAME two-bare    the same with no window manager
+#   desktop.sh GAME xwayland    weston's Xwayland on a 1280 x 800 headless output: the window
+#                               and its title bar on the output; F11 full screen there and back
+#                               (keys sent to the window: Xwayland takes no XTest input)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 case_name="$2"
@@ -20,6 +23,7 @@ case "$case_name" in
 openbox | bare-large) export TRUDGEMOOR_SCREEN=1920x1080x24 ;;
 openbox-small | bare-small) export TRUDGEMOOR_SCREEN=1366x768x24 ;;
 two-openbox | two-bare) export TRUDGEMOOR_SCREEN=2560x800x24 ;;
+xwayland) ;;
 *) echo "no such case: $case_name" >&2 && exit 2 ;;
 esac
 e2e_begin "$1"
@@ -27,6 +31,49 @@ e2e_begin "$1"
 wm_pid=""
 stop_wm() { [[ -z "$wm_pid" ]] || kill "$wm_pid" 2>/dev/null || true; }
 trap 'stop_wm; cleanup' EXIT
+
+if [[ "$case_name" == xwayland ]]; then
+    # weston with its Xwayland, its display named in its log once it listens.
+    export XDG_RUNTIME_DIR="$work/xdg"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --width=1280 --height=800 --xwayland \
+        --socket=wayland-trudgemoor --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        DISPLAY="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+            "$work/weston.log" 2>/dev/null | tail -n 1 || true)"
+        [[ -n "$DISPLAY" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$DISPLAY" ]] || fail "weston's Xwayland did not start"
+    export DISPLAY
+    start_game "$PWD"
+    id="$(wait_window)"
+    for ((i = 0; i < 50; i++)); do
+        IFS=, read -r x y w h <<<"$(xwininfo -id "$id" 2>/dev/null | awk -F: '
+            /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+            /Width/ { w = $2 } /Height/ { h = $2 } END { print x + 0 "," y + 0 "," w + 0 "," h + 0 }')"
+        ((w == h && w < 800)) && break # sized for weston's frame
+        sleep 0.2
+    done
+    # weston draws the title bar, about 27 px, above the window.
+    ((x >= 0 && y >= 20 && x + w <= 1280 && y + h <= 800 && w == h)) ||
+        fail "not wholly on the 1280 x 800 output: ${w}x$h at $x,$y"
+    placed="${w}x$h at $x,$y"
+    state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
+    size() { xwininfo -id "$id" | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w + 0 "x" h + 0 }'; }
+    xdotool key --window "$id" F11 2>/dev/null
+    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
+    [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
+    xdotool key --window "$id" F11 2>/dev/null
+    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
+    [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
+    xdotool key --window "$id" Escape 2>/dev/null
+    wait_exit 10
+    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+    echo "xwayland: placed $placed; full screen 1280x800 and back; status 0"
+    exit 0
+fi
 
 # The monitors as x,y,width,height, one a line: the screen, or the two set up here.
 monitors=("0,0,${TRUDGEMOOR_SCREEN%%x*},$(cut -dx -f2 <<<"$TRUDGEMOOR_SCREEN")")
@@ -69,14 +116,14 @@ settle() {
     done
     fail "the window did not settle (last $got)"
 }
-# expect_geometry GEOMETRY WHAT: the window gets there, within 12.5 s, and settles there. Waited
-# for first: on a busy machine the game may take longer than settle's quarter second to act.
+# expect_geometry GEOMETRY WHAT: the window gets there within 10 s (a busy window manager takes
+# its time), and stays.
 expect_geometry() {
     local i
     for ((i = 0; i < 50; i++)); do
         got="$(geometry)"
         [[ "$got" == "$1" ]] && break
-        sleep 0.25
+        sleep 0.2
     done
     settle
     [[ "$got" == "$1" ]] || fail "$2: the window is at $got, not $1"
@@ -111,16 +158,9 @@ windowed="$got"
 framed="$(frame)"
 IFS=, read -r x y w h <<<"$windowed"
 
-# The ground, the scene's bottom strip, shows on the screen.
-# Grabbed again for up to 10 s: a busy machine may not have drawn the first step yet (black).
+# The ground, the scene's bottom strip, shows on the screen once the game draws.
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-for ((i = 0; i < 20; i++)); do
-    sleep 0.5
-    import -window root "$work/placed.png"
-    ground="$(lightness "$work/placed.png" "${w}x$((h / 10))+$x+$((y + h - h / 10))")"
-    awk -v l="$ground" 'BEGIN { exit !(l > 0.1) }' && break
-done
-awk -v l="$ground" 'BEGIN { exit !(l > 0.1) }' || fail "no ground on the screen (lightness $ground)"
+grab_until root "$work/placed.png" "l > 0.1" "${w}x$((h / 10))+$x+$((y + h - h / 10))"
 
 # Told to the desktop by the game itself, with or without a window manager.
 xdotool search --pid "$game_pid" 2>/dev/null | grep -qx "$id" || fail "_NET_WM_PID does not name it"
@@ -159,19 +199,14 @@ if [[ "$case_name" == openbox ]]; then
 
     # Held past the key repeat's delay (660 ms), F11 and P each act once.
     hold_key F11 1.5
-    sleep 0.5
     expect_geometry "${monitors[0]}" "F11 held"
     hold_key F11 1.5
     expect_geometry "$windowed" "F11 held again"
     xdotool windowfocus --sync "$id" 2>/dev/null || true
-    shot "$id" "$work/playing.png"
+    grab_until "$id" "$work/playing.png" "l > 0.5" # drawn again at its old size
     playing="$(lightness "$work/playing.png" 800x784+0+0)"
     hold_key p 1.5
-    sleep 0.5
-    shot "$id" "$work/held-p.png"
-    held="$(lightness "$work/held-p.png" 800x784+0+0)"
-    awk -v h="$held" -v p="$playing" 'BEGIN { exit !(h < 0.7 * p) }' ||
-        fail "P held: not paused (lightness $held against $playing)"
+    grab_until "$id" "$work/held-p.png" "l < 0.7 * $playing" # paused
     sleep 1
     shot "$id" "$work/held-p-later.png"
     still="$(pixels_changed "$work/held-p.png" "$work/held-p-later.png")"

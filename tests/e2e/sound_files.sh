@@ -102,15 +102,15 @@ sys.exit(0 if loud else 1)' "$work/out.wav"
 
 start_game "$work/case"
 id="$(wait_window)"
-sleep 1.5 # landed, on a quiet machine
+sleep 2.5 # landed, even in the sanitizer build on a busy machine
 if [[ "$role" == cue* ]]; then
     # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
     # nothing: pressed again until its sound is heard. A second jump comes only after landing,
     # so the first burst is still one whole sound.
-    for ((i = 0; i < 8; i++)); do
+    for ((i = 0; i < 6; i++)); do
         xdotool windowfocus --sync "$id" 2>/dev/null || true
-        hold_key z 0.1
-        sleep 1.5
+        hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
+        sleep 2
         ! heard || break
     done
 else

@@ -10,8 +10,12 @@
 #include <SFML/Window/Context.hpp>
 
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <stdexcept>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -28,9 +32,32 @@ TempDir::TempDir() {
     throw std::runtime_error("cannot make a temporary folder");
 }
 
+namespace {
+// MinGW's remove_all never returns from a folder that holds a file still open, as Windows keeps
+// a font the process-wide catalogue holds: there, what can go goes, and the rest stays behind
+// in the temporary folder (tools/windows/run-tests.sh clears it).
+void removeWhatCanGo(const fs::path& dir) {
+    std::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator entry(dir, error), end; !error && entry != end;
+         entry.increment(error))
+        entries.push_back(entry->path());
+    for (const fs::path& entry : entries) {
+        if (fs::is_directory(fs::symlink_status(entry, error)))
+            removeWhatCanGo(entry);
+        fs::remove(entry, error);
+    }
+    fs::remove(dir, error);
+}
+} // namespace
+
 TempDir::~TempDir() {
+#ifdef _WIN32
+    removeWhatCanGo(dir);
+#else
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+#endif
 }
 
 WorkingDirectory::WorkingDirectory(const fs::path& dir) : previous(fs::current_path()) {
@@ -52,7 +79,35 @@ void writePicture(const fs::path& file, unsigned width, unsigned height, sf::Col
 
 void writeText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
+    std::ofstream(file, std::ios::binary) << text; // as written on Windows too, without a CR
+}
+
+bool makeFifo(const fs::path& file) {
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] " << file.filename().string() << ": Windows has no FIFOs\n";
+    return false;
+#else
+    return ::mkfifo(file.c_str(), 0600) == 0;
+#endif
+}
+
+bool makeSymlink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+    std::cout << "[ SKIPPED  ] " << link.filename().string() << ": no symbolic links on Windows\n";
+    (void)target;
+    return false;
+#else
+    fs::create_symlink(target, link);
+    return true;
+#endif
+}
+
+void linkOrCopy(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+    fs::copy_file(target, link);
+#else
+    fs::create_symlink(target, link);
+#endif
 }
 
 void addPicture(const std::string& key, unsigned width, unsigned height, sf::Color color) {
@@ -86,8 +141,8 @@ void makeResourceFolder(const fs::path& dir, const PictureSizes& sizes) {
     write(pictures::monster, sizes.monster, colours::monster);
     write(pictures::finish, sizes.finish, colours::finish);
     fs::create_directories(dir / resources::fontsFolder);
-    fs::create_symlink("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                       dir / resources::fontsFolder / (std::string(statusFontKey) + ".ttf"));
+    linkOrCopy("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+               dir / resources::fontsFolder / (std::string(statusFontKey) + ".ttf"));
 }
 
 fs::path projectRoot() {

@@ -11,6 +11,19 @@
 #include <functional>
 #include <string>
 
+#ifdef _WIN32
+#include <cstdlib>
+// MinGW's C library has neither; Windows' own call does both, for the C library and the process.
+inline int setenv(const char* name, const char* value, int overwrite) {
+    if (!overwrite && std::getenv(name))
+        return 0;
+    return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "");
+}
+#endif
+
 // A folder of its own for one test, removed at the end.
 class TempDir {
   public:
@@ -45,6 +58,14 @@ sf::Image rendered(const std::function<void(sf::RenderTarget&)>& draw, unsigned 
 void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
                   sf::Color color = sf::Color::White);
 void writeText(const std::filesystem::path& file, const std::string& text);
+
+// A FIFO at `file`, or false if none could be made. Windows has none: there it makes nothing and
+// says that the cases on it are skipped.
+bool makeFifo(const std::filesystem::path& file);
+// The same for a symbolic link `link` to `target`: MinGW's library makes none.
+bool makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
+// A link to `target`, or a copy of it where links cannot be made (Windows).
+void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path& link);
 
 // Loads a plain picture of that size into the catalogue under `key`.
 void addPicture(const std::string& key, unsigned width, unsigned height,

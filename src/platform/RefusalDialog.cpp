@@ -1,0 +1,3 @@
+#include "RefusalDialog.hpp"
+
+void showRefusal(const std::string&) {}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine on a virtual display: the unit tests (CTest, in the
+# build folder) and tests/e2e/windows_zip.sh on the zip. tools/windows.sh --test calls it.
+#
+#   run-tests.sh BUILD ZIP CACHE
+#
+# Wine's prefix is made once per machine under CACHE (its first start takes a while) and copied
+# into BUILD, so that a run has a prefix and a wine server of its own and ends them as it likes.
+set -euo pipefail
+build="$1" zip="$2" cache="$3"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/tools/headless.sh"
+
+# No desktop integration, no Mono or Gecko installers, no ALSA (the sound goes to OpenAL Soft's
+# null or wave backends), and Wine's own diagnostics off.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=;winealsa.drv=d"
+export WINEARCH=win64
+made="$cache/$(wine --version | tr -cs 'A-Za-z0-9.' - | sed 's/-$//')"
+if [[ ! -f "$made/done" ]]; then
+    exec 8>"$cache/wine.lock"
+    flock 8
+    if [[ ! -f "$made/done" ]]; then
+        started=$SECONDS
+        rm -rf "$made"
+        WINEPREFIX="$made" on_display bash -c 'wineboot --init && wineserver --wait' \
+            >/dev/null 2>&1
+        touch "$made/done"
+        echo "windows: Wine's prefix made in $((SECONDS - started)) s in $made"
+    fi
+    flock -u 8
+fi
+export WINEPREFIX="$build/wine"
+if [[ ! -f "$WINEPREFIX/done" || "$made/done" -nt "$WINEPREFIX/done" ]]; then
+    rm -rf "$WINEPREFIX"
+    cp -a --reflink=auto "$made" "$WINEPREFIX"
+fi
+# What the tests leave in Windows' temporary folder: Windows keeps a font the catalogue holds
+# open, so a test's folder may stay behind.
+rm -rf "$WINEPREFIX/drive_c/users/$(id -un)/Temp/trudgemoor-test-"*
+
+run() {
+    local status=0
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) || status=1
+    # The zip's script starts on an X server of its own, with a wine server of its own.
+    wineserver --kill || true
+    wineserver --wait || true
+    bash "$root/tests/e2e/windows_zip.sh" "$zip" || status=1
+    wineserver --kill || true
+    return "$status"
+}
+on_display run
