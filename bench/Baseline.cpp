@@ -7,10 +7,12 @@
 //
 //   trudgemoor_baseline [--frames N]   N frames, then one line of figures
 //                       [--uncounted-frames W]  under callgrind: count the frames after the Wth
-//                       [--filtering scaled|none|all]  which pictures are smooth with mipmaps:
-//                           scaled (default) those drawn scaled, as the game does in an
-//                           800 x 800 window: all but the backdrop, ground tile and finish;
-//                           none: no picture; all: every picture, as the game did before
+//                       [--filtering scaled|none|all]  which pictures are smooth:
+//                           scaled (default) as the game must have them at the window's scale:
+//                           the hero, the bag and the wisp smooth with mipmaps; the backdrop,
+//                           ground tile and finish plain at scale 1, smooth enlarged, smooth
+//                           with mipmaps reduced; none: no picture; all: every picture smooth
+//                           with mipmaps
 //                       [--window WxH]  a window of that size, the scene letterboxed in it
 //                           as the game shows it: square, centred, scaled to fit
 //                       [--paced]  a rest after each frame, to 60 frames a second
@@ -73,16 +75,24 @@ Filtering filteringArgument(int argc, char** argv) {
     return Filtering::scaled;
 }
 
-bool filtered(Filtering filtering, const std::string& key) {
+// Smooth, and with mipmaps, in a window whose shorter side is `side`.
+struct Filter {
+    bool smooth = false, mipmap = false;
+};
+Filter filterFor(Filtering filtering, const std::string& key, unsigned side) {
     switch (filtering) {
     case Filtering::none:
-        return false;
+        return {};
     case Filtering::all:
-        return true;
+        return {true, true};
     case Filtering::scaled:
         break;
     }
-    return key != "background" && key != "ground_tile" && key != "finish";
+    if (key != "background" && key != "ground_tile" && key != "finish")
+        return {true, true}; // drawn scaled down at every size
+    if (side == scene::side)
+        return {};
+    return {true, side < scene::side};
 }
 
 sf::Sprite sprite(const std::string& key, sf::Vector2f position, float scale = 1.f) {
@@ -120,11 +130,14 @@ sf::View letterboxed(bench::WindowSize window) {
 
 int run(bench::FrameClock& clock, bench::InstructionWindow& counting, int frames,
         Filtering filtering, bench::WindowSize size, bench::Pacer& pacer) {
-    loadFolder(textures, "res/textures", [filtering](sf::Texture& t, const std::string& file) {
-        if (t.loadFromFile(file) && filtered(filtering, fs::path(file).stem().string())) {
-            t.setSmooth(true);
+    const unsigned side = std::min(size.width, size.height);
+    loadFolder(textures, "res/textures", [&](sf::Texture& t, const std::string& file) {
+        if (!t.loadFromFile(file))
+            return;
+        const Filter filter = filterFor(filtering, fs::path(file).stem().string(), side);
+        t.setSmooth(filter.smooth);
+        if (filter.mipmap)
             t.generateMipmap();
-        }
     });
     loadFolder(fonts, "res/fonts",
                [](sf::Font& f, const std::string& file) { f.loadFromFile(file); });

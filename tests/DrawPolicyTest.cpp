@@ -344,7 +344,7 @@ sf::Image detailed(unsigned width, unsigned height) {
 // picture anew.
 TEST(DrawPolicy, CopiesTheStripsAsTheyWouldBeDrawn) {
     sf::Texture solidPicture, bandedPicture, underPicture;
-    ASSERT_TRUE(solidPicture.loadFromImage(detailed(40, 30)));
+    ASSERT_TRUE(solidPicture.loadFromImage(detailed(40, 31)));
     sf::Image banded = groundLike(24, 40, 12, 6, 30);
     for (unsigned y = 12; y < 40; ++y) // opaque below, every pixel its own
         for (unsigned x = 0; x < 24; ++x)
@@ -367,9 +367,9 @@ TEST(DrawPolicy, CopiesTheStripsAsTheyWouldBeDrawn) {
         sf::IntRect rect;
         float top;
     } strips[] = {
-        {"opaque", solidPicture, {0, 0, 110, 30}, 7.f},
-        {"opaque, cut by the view's top", solidPicture, {0, 0, 110, 30}, -9.f},
-        {"opaque below its see-through rows", bandedPicture, {0, 0, 90, 40}, 11.f},
+        {"opaque", solidPicture, {0, 0, 111, 31}, 7.f},
+        {"opaque, cut by the view's top", solidPicture, {0, 0, 111, 31}, -9.f},
+        {"opaque below its see-through rows", bandedPicture, {0, 0, 91, 40}, 11.f},
     };
     const struct {
         const char* what;
@@ -435,6 +435,7 @@ TEST(DrawPolicy, CopiesTheStripsAsTheyWouldBeDrawn) {
                     const sf::Image plain = frame(false);
                     expectTheSameButForRounding(copied, plain, v.exact);
                 }
+            EXPECT_TRUE(policy.copies(c.picture)) << "drawn, not copied";
         }
     }
 }
@@ -487,8 +488,13 @@ TEST(DrawPolicy, TheRealGameLooksAsDrawnPlainlyToThePixel) {
             SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
             game.handleEvent(resized(size));
             game.frame(sf::milliseconds(12), sf::Time::Zero, [] { return KeyState(); });
+            frameAt(game, size, true); // the first at this size, drawn plainly
             expectTheSameButForRounding(frameAt(game, size, true), frameAt(game, size, false),
                                         c.exact);
+            EXPECT_TRUE(
+                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::background)));
+            EXPECT_TRUE(
+                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::groundTile)));
         }
     }
 }

@@ -190,6 +190,11 @@ TEST_F(GameTest, ThePicturesAtScaleOneAreFilteredOnlyWhileTheSceneIsScaled) {
         }
     };
     frame(ms(12.f));
+    // The first frame's own pictures filtered before it; the others one a frame after it.
+    for (const char* key : {"wendlock", "bag_0"})
+        EXPECT_EQ(minifyingFilter(AssetManager::getTexture(key)), GL_LINEAR_MIPMAP_LINEAR) << key;
+    for (int next = 0; next < 16; ++next)
+        frame(ms(0.f));
     expectFiltering(GL_NEAREST);
     game->handleEvent(resized(1000, 600));
     frame(ms(0.f));

@@ -2,6 +2,7 @@
 #include "AssetManager.hpp"
 #include "Game.hpp"
 #include "PictureFiltering.hpp"
+#include "Resources.hpp"
 #include "Scene.hpp"
 #include "TestSupport.hpp"
 
@@ -55,6 +56,29 @@ TEST(SetFiltered, SwitchesSmoothingAndTheMipmapOnAndOff) {
     EXPECT_EQ(texture.copyToImage().getPixel(5, 5), sf::Color::White);
     setFiltered(texture, true);
     EXPECT_EQ(minifyingFilter(texture), GL_LINEAR_MIPMAP_LINEAR);
+}
+
+// The pictures drawn scaled down: the first frame's own filtered at start, the others one at a
+// time after it, and any drawn before its turn filtered before that draw.
+TEST(PictureFiltering, FiltersThePicturesTheFirstFrameShowsFirstAndEachOtherBeforeItIsDrawn) {
+    addWorldPictures();
+    PictureFiltering filtering;
+    filtering.filterFirstShown();
+    const auto mipmapped = [](const char* key) {
+        return minifyingFilter(AssetManager::getTexture(key)) == GL_LINEAR_MIPMAP_LINEAR;
+    };
+    EXPECT_TRUE(mipmapped("wendlock"));
+    EXPECT_TRUE(mipmapped("bag_0"));
+    EXPECT_FALSE(mipmapped("wendlock_attack"));
+    EXPECT_FALSE(mipmapped("background")); // at scale 1 until the scene is scaled
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(8, 8));
+    filtering.prepare(target, AssetManager::getTexture("wendlock_attack"));
+    EXPECT_TRUE(mipmapped("wendlock_attack"));
+    for (int frame = 0; frame < 16; ++frame)
+        filtering.filterNext(target);
+    for (const std::string& key : neededPictureKeys())
+        EXPECT_EQ(mipmapped(key.c_str()), !drawnAtScaleOne(key)) << key;
 }
 
 namespace {

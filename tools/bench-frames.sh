@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
-# The game's frames against the bare library's, side by side in one run under one X server:
-# CPU time per frame (the whole process's, and the render thread's alone, and of that the part in
-# the kernel: handing the frame to the X server, page faults), time from launch to
-# the first displayed frame, peak resident memory. Three comparisons:
-#   fast   both running flat out in an 800 x 800 window: the bare library with no picture
-#          filtered, and with the game's own filtering (the pictures drawn scaled smooth with
-#          mipmaps, the backdrop, ground tile and finish plain);
-#   paced  both resting after each frame to 60 frames a second, as the game's loop does where
-#          vertical sync holds nothing back, in an 800 x 800 window: a thread that rests between
-#          frames runs colder than one that never stops, so a paced program is set only against a
-#          paced one; the bare library unfiltered;
-#   large  the same, paced, in a 1920 x 1080 window: the scene letterboxed, the game filtering
-#          for that scale, the bare library unfiltered.
+# The game's frames against the bare library's, side by side in one run under one X server, at
+# the four window sizes players use: 800 x 800 (the game's own window), and full screen at
+# 1366 x 768, 1920 x 1080 and 2560 x 1440, the scene letterboxed. Every program rests after each
+# frame to 60 frames a second, as the game's loop does where vertical sync holds nothing back (a
+# thread that rests between frames runs colder than one that never stops, so paced is set only
+# against paced), and is given its window size before its first frame, as a player's resize or
+# full screen leaves it. At each size:
+#   bare_unfiltered  the bare library drawing the same seven things with no picture filtered:
+#                    the yardstick for the frame's cost;
+#   bare_filtered    the same filtered as the game must be at that scale (bench/Baseline.cpp):
+#                    the yardstick for start-up and memory;
+#   game             the game's frame harness (bench/FrameHarness.cpp).
+# Figures: the render thread's CPU time per frame (and of it, the part in the kernel), the whole
+# process's, time from launch to the first displayed frame, peak resident memory.
 #
-#   bash tools/bench-frames.sh [ROUNDS [FRAMES]]     (default 7 rounds of 600 frames)
+#   bash tools/bench-frames.sh [ROUNDS [FRAMES]]     (default 5 rounds of 600 frames, ~15 min)
 #
-#   TRUDGEMOOR_BENCH_REFERENCE=PATH   also runs an older build's trudgemoor_frames in every
-#                                     round and comparison, as "reference", for a before and
-#                                     after in one run (an older harness without --paced and
-#                                     --window takes part in the fast comparison only)
+#   TRUDGEMOOR_BENCH_REFERENCE=PATH   also runs an older build's trudgemoor_frames at each
+#                                     size, as "reference", for a before and after in one run
 #
 # Each round runs every program once, the order turned every round so that drift in the
 # machine's load falls on all alike; one round before them warms the file cache and is not
 # counted. The figures are the medians over the rounds. Mesa renders in the program's own
 # thread (LP_NUM_THREADS=0) unless LP_NUM_THREADS is set: the CPU time is then the drawing
 # itself, not the hand-offs to a worker per core, and it means the same on 2 cores as on 16.
+export TRUDGEMOOR_SCREEN="${TRUDGEMOOR_SCREEN:-2560x1440x24}" # holds the largest window
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
-rounds="${1:-7}"
+rounds="${1:-5}"
 frames="${2:-600}"
 export LP_NUM_THREADS="${LP_NUM_THREADS-0}"
 ((rounds >= 1 && rounds <= 50 && frames >= 2 && frames <= 100000)) || {
@@ -34,25 +34,23 @@ export LP_NUM_THREADS="${LP_NUM_THREADS-0}"
     exit 1
 }
 
-# label and command of each program; a label is COMPARISON.PROGRAM
-paced="--paced"
-large="--paced --window 1920x1080"
-labels=(fast.bare_unfiltered fast.bare_filtered fast.game
-    paced.bare_unfiltered paced.game
-    large.bare_unfiltered large.game)
-commands=("$bench/trudgemoor_baseline --filtering none" "$bench/trudgemoor_baseline --filtering scaled"
-    "$bench/trudgemoor_frames"
-    "$bench/trudgemoor_baseline --filtering none $paced" "$bench/trudgemoor_frames $paced"
-    "$bench/trudgemoor_baseline --filtering none $large" "$bench/trudgemoor_frames $large")
+# label and command of each program; a label is SIZE.PROGRAM
+sizes=(800x800 1366x768 1920x1080 2560x1440)
+labels=()
+commands=()
 if [[ -n "${TRUDGEMOOR_BENCH_REFERENCE:-}" ]]; then
     reference="$(realpath "$TRUDGEMOOR_BENCH_REFERENCE")"
-    labels+=(fast.reference)
-    commands+=("$reference")
-    if grep -qa -- '--paced' "$reference"; then # an older harness may lack the options
-        labels+=(paced.reference large.reference)
-        commands+=("$reference $paced" "$reference $large")
-    fi
 fi
+for size in "${sizes[@]}"; do
+    paced="--paced --window $size"
+    labels+=("$size.bare_unfiltered" "$size.bare_filtered" "$size.game")
+    commands+=("$bench/trudgemoor_baseline --filtering none $paced"
+        "$bench/trudgemoor_baseline --filtering scaled $paced" "$bench/trudgemoor_frames $paced")
+    if [[ -n "${reference:-}" ]]; then
+        labels+=("$size.reference")
+        commands+=("$reference $paced")
+    fi
+done
 
 lines="$bench_tmp/lines"
 : >"$lines"
@@ -72,7 +70,8 @@ run_one() { # run_one INDEX COUNTED
 }
 
 machine_line
-echo "resources: $res_from; $rounds rounds of $frames frames; LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
+echo "resources: $res_from; $rounds rounds of $frames frames, paced; LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
+echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo "warm-up round (not counted)" >&2
 count=${#labels[@]}
 for ((i = 0; i < count; i++)); do run_one "$i" warmup; done
@@ -80,9 +79,10 @@ for ((round = 1; round <= rounds; round++)); do
     echo "round $round" >&2
     for ((i = 0; i < count; i++)); do run_one $(((i + round) % count)) counted; done
 done
+echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 
-# Medians per program and figure, then in each comparison the game's against each of the others'.
-awk '
+# Medians per program and figure, then at each size the game's against each of the others'.
+awk -v sizes="${sizes[*]}" '
 function median(list, n,    sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
     for (i = 2; i <= n; i++)
@@ -103,22 +103,22 @@ function median(list, n,    sorted, i, j, t) {
 }
 END {
     split("render_cpu_us_per_frame render_system_us_per_frame cpu_us_per_frame startup_ms peak_rss_kib wall_us_per_frame main_to_first_frame_ms", keys, " ")
-    # targets: the highest ratio of game / other, "-" for none
-    limit["fast", "bare_unfiltered", "cpu_us_per_frame"] = 1.15
-    limit["fast", "bare_filtered", "cpu_us_per_frame"] = 1.05
-    limit["fast", "bare_filtered", "peak_rss_kib"] = 1.10
-    limit["fast", "reference", "startup_ms"] = 1.05
-    limit["paced", "bare_unfiltered", "render_cpu_us_per_frame"] = 0.90
-    limit["large", "bare_unfiltered", "render_cpu_us_per_frame"] = 0.90
-    split("fast paced large", comparisons, " ")
     split("bare_unfiltered bare_filtered reference", others, " ")
-    for (c = 1; c <= 3; c++) {
-        cmp = comparisons[c]
-        if (!((cmp ".game") in n)) continue
-        printf "\n%s: %-24s", cmp, "figure (median)"
-        for (o = 1; o <= 3; o++) if ((cmp "." others[o]) in n) printf " %16s", others[o]
+    count = split(sizes, size, " ")
+    for (s = 1; s <= count; s++) {
+        # targets: the highest ratio of game / other
+        limit[size[s], "bare_unfiltered", "render_cpu_us_per_frame"] = 0.60
+        limit[size[s], "bare_filtered", "peak_rss_kib"] = 1.25
+    }
+    limit["800x800", "bare_filtered", "startup_ms"] = 1.00
+    limit["1920x1080", "bare_filtered", "startup_ms"] = 1.00
+    for (s = 1; s <= count; s++) {
+        at = size[s]
+        if (!((at ".game") in n)) continue
+        printf "\n%s: %-22s", at, "figure (median)"
+        for (o = 1; o <= 3; o++) if ((at "." others[o]) in n) printf " %16s", others[o]
         printf " %12s", "game"
-        for (o = 1; o <= 3; o++) if ((cmp "." others[o]) in n) printf " %18s", "game/" others[o]
+        for (o = 1; o <= 3; o++) if ((at "." others[o]) in n) printf " %22s", "game/" others[o]
         printf "\n"
         for (k = 1; k <= 7; k++) {
             key = keys[k]
@@ -127,23 +127,23 @@ END {
                 for (i = 1; i <= n[p]; i++) list[i] = value[p, key, i]
                 m[p] = median(list, n[p])
             }
-            printf "%-31s", key
-            for (o = 1; o <= 3; o++) if ((cmp "." others[o]) in n) printf " %16.1f", m[cmp "." others[o]]
-            printf " %12.1f", m[cmp ".game"]
+            printf "%-33s", key
+            for (o = 1; o <= 3; o++) if ((at "." others[o]) in n) printf " %16.1f", m[at "." others[o]]
+            printf " %12.1f", m[at ".game"]
             for (o = 1; o <= 3; o++) {
                 q = others[o]
-                if (!((cmp "." q) in n)) continue
-                ratio = m[cmp "." q] > 0 ? m[cmp ".game"] / m[cmp "." q] : 0
+                if (!((at "." q) in n)) continue
+                ratio = m[at "." q] > 0 ? m[at ".game"] / m[at "." q] : 0
                 verdict = ""
-                if ((cmp, q, key) in limit)
-                    verdict = ratio <= limit[cmp, q, key] ? " met" : " MISSED"
-                printf " %11.3f%-7s", ratio, verdict
+                if ((at, q, key) in limit)
+                    verdict = ratio <= limit[at, q, key] ? " met" : " MISSED"
+                printf " %15.3f%-7s", ratio, verdict
             }
             printf "\n"
         }
     }
     print ""
-    print "targets: fast: CPU per frame <= 1.15 x bare_unfiltered and <= 1.05 x bare_filtered, memory"
-    print "<= 1.10 x bare_filtered, start-up no later than the reference (5 % for noise), when one ran;"
-    print "paced and large: the render thread'"'"'s CPU per frame <= 0.90 x bare_unfiltered"
+    print "targets: the render thread'"'"'s CPU per frame <= 0.60 x bare_unfiltered and peak memory"
+    print "<= 1.25 x bare_filtered at every size; the first frame no later than bare_filtered'"'"'s at"
+    print "800 x 800 and 1920 x 1080"
 }' "$lines"

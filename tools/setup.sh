@@ -24,6 +24,7 @@ test_packages=(
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
     openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
     weston xwayland # Wayland's desktop, running X programs
+    libxfixes-dev # whether the pointer shows, for the desktop script
     desktop-file-utils appstream lintian man-db
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make

@@ -3,9 +3,7 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include <cstdint>
 #include <map>
-#include <utility>
 
 #ifndef APIENTRY
 #define APIENTRY
@@ -50,29 +48,18 @@ const FramebufferCalls& framebufferCalls() {
     return calls;
 }
 
-// A framebuffer to read each picture through, in each context: GL does not share them. A
-// picture's GL name may be given again once it is gone, so the picture's own number is kept
-// with it too; a context's framebuffers go with the context.
-struct Reader {
-    sf::Uint64 picture = 0;
-    GLuint framebuffer = 0;
-};
-std::map<std::pair<sf::Uint64, GLuint>, Reader> readers;
+// A framebuffer to read pictures through, in each context: GL does not share them, and a
+// context's go with it. The picture is attached for each copy only: one still attached would be
+// kept by it after the game lets it go, and one made anew may be given the name it had.
+std::map<sf::Uint64, GLuint> readers;
 
 GLuint readerFor(const sf::Texture& picture, const FramebufferCalls& gl) {
-    const GLuint name = picture.getNativeHandle();
-    Reader& reader = readers[std::make_pair(sf::Context::getActiveContextId(), name)];
-    const sf::Uint64 number = reinterpret_cast<std::uintptr_t>(&picture);
-    if (reader.framebuffer != 0 && reader.picture == number)
-        return reader.framebuffer;
-    if (reader.framebuffer == 0)
-        gl.generate(1, &reader.framebuffer);
-    reader.picture = number;
-    gl.bind(readFramebuffer, reader.framebuffer);
-    gl.attach(readFramebuffer, colourAttachment, GL_TEXTURE_2D, name, 0);
-    if (gl.status(readFramebuffer) != framebufferComplete)
-        reader.picture = 0;
-    return reader.picture ? reader.framebuffer : 0;
+    GLuint& reader = readers[sf::Context::getActiveContextId()];
+    if (reader == 0)
+        gl.generate(1, &reader);
+    gl.bind(readFramebuffer, reader);
+    gl.attach(readFramebuffer, colourAttachment, GL_TEXTURE_2D, picture.getNativeHandle(), 0);
+    return gl.status(readFramebuffer) == framebufferComplete ? reader : 0;
 }
 } // namespace
 
@@ -112,12 +99,11 @@ bool copyPixels(const sf::Texture& picture, const sf::IntRect& from, sf::Vector2
         return false;
     GLint reading = 0;
     glGetIntegerv(readBinding, &reading);
-    const GLuint reader = readerFor(picture, gl);
-    if (reader == 0) {
+    if (readerFor(picture, gl) == 0) {
+        gl.attach(readFramebuffer, colourAttachment, GL_TEXTURE_2D, 0, 0);
         gl.bind(readFramebuffer, static_cast<GLuint>(reading));
         return false;
     }
-    gl.bind(readFramebuffer, reader);
     // The picture's rows top first, as drawn upside down; the target's counted from the bottom,
     // so its rectangle is given upside down: the renderer, which keeps both top first, then
     // copies the rows as they lie.
@@ -125,6 +111,7 @@ bool copyPixels(const sf::Texture& picture, const sf::IntRect& from, sf::Vector2
     gl.blit(from.left, from.top, from.left + from.width, from.top + from.height, to.x,
             height - to.y, to.x + from.width, height - to.y - from.height, GL_COLOR_BUFFER_BIT,
             GL_NEAREST);
+    gl.attach(readFramebuffer, colourAttachment, GL_TEXTURE_2D, 0, 0);
     gl.bind(readFramebuffer, static_cast<GLuint>(reading));
     return true;
 }

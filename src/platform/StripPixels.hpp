@@ -5,7 +5,8 @@
 #include <SFML/System/Vector2.hpp>
 
 // What the strips need of OpenGL that SFML has no call for, and the only place the game calls
-// it directly. Only GL 1.1 and what a context offers by name, so that every build has it.
+// it directly. Only GL 1.1's own functions and what a context offers by name, so that every
+// build links it.
 
 // A repeated picture repeated across only. SFML repeats both ways, so smooth sampling at a
 // strip's top row would reach round to its bottom row: the ground tile's clear sky above the
@@ -17,9 +18,11 @@ void repeatAcrossOnly(const sf::Texture& texture);
 // render texture stays its target. The context of a target is active.
 void layOutAsWindow(const sf::Texture& texture);
 
-// Copies the pixels of `picture`, a render texture's, inside `from` onto the target whose
-// context is active, with from's top left corner at `to`: no filtering, no blending. Both in
-// pixels from the top left as SFML shows them; `targetHeight` is the target's.
-// False, with nothing copied, where the renderer cannot copy between pictures.
+// Copies the pixels of `picture` inside `from` onto the target whose context is active, with
+// from's top left corner at `to`: no filtering, no blending. `picture` is a render texture's,
+// drawn upside down, so that its first row is the first in memory as a window's is; `from` is
+// in its rows as GL counts them, `to` in the target's pixels from the top left as SFML shows
+// them, `targetHeight` the target's. False, with nothing copied, where the renderer cannot copy
+// between pictures.
 bool copyPixels(const sf::Texture& picture, const sf::IntRect& from, sf::Vector2i to,
                 unsigned targetHeight);

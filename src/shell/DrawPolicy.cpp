@@ -1,18 +1,10 @@
 #include "DrawPolicy.hpp"
 
-#include "AssetManager.hpp"
-#include "ResourceNames.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-void DrawPolicy::learnPictures() {
-    for (const char* key : {pictures::background, pictures::groundTile})
-        learn(AssetManager::getTexture(key));
-}
-
-void DrawPolicy::learn(const sf::Texture& texture) {
+void DrawPolicy::learn(const sf::Texture& texture) const {
     opaqueFrom[&texture] = opaqueRowsFrom(texture.copyToImage());
 }
 
@@ -38,9 +30,8 @@ void DrawPolicy::draw(sf::RenderTarget& target, const sf::Sprite& sprite) const 
 void DrawPolicy::drawStrip(sf::RenderTarget& target, const sf::Sprite& strip) const {
     const sf::Sprite placed = onWholePixel(target, strip);
     const sf::Texture* texture = placed.getTexture();
-    const auto found = texture ? opaqueFrom.find(texture) : opaqueFrom.end();
     const sf::IntRect rect = placed.getTextureRect();
-    if (!shortcuts || found == opaqueFrom.end() || !scalable(target, placed) || rect.top < 0 ||
+    if (!shortcuts || !scalable(target, placed) || rect.top < 0 ||
         rect.top + rect.height > static_cast<int>(texture->getSize().y)) {
         draw(target, placed);
         return;
@@ -52,12 +43,18 @@ void DrawPolicy::drawStrip(sf::RenderTarget& target, const sf::Sprite& strip) co
                                static_cast<float>(target.getViewport(view).height) /
                                placed.getScale().y;
     const int reach = static_cast<int>(std::ceil(2.f * std::max(1.f, rowsPerPixel))) + 1;
-    const int first = found->second == 0 ? 0 : found->second - rect.top + reach;
+    const auto firstCopied = [&] {
+        if (opaqueFrom.find(texture) == opaqueFrom.end())
+            learn(*texture);
+        const int from = opaqueFrom[texture];
+        return from == 0 ? 0 : from - rect.top + reach;
+    };
     ScaledStrip& scaled = strips[texture];
-    if (first >= rect.height || !scaled.ready(target, placed, first)) {
+    if (!scaled.ready(target, placed, firstCopied)) {
         draw(target, placed);
         return;
     }
+    const int first = firstCopied();
     if (first > 0) {
         // The rows above drawn as they are, and a few more, so that no row between is left
         // out: the copy covers them again.
@@ -67,6 +64,11 @@ void DrawPolicy::drawStrip(sf::RenderTarget& target, const sf::Sprite& strip) co
         draw(target, above);
     }
     scaled.draw(target, placed);
+}
+
+bool DrawPolicy::copies(const sf::Texture& strip) const {
+    const auto found = strips.find(&strip);
+    return found != strips.end() && found->second.holdsPicture();
 }
 
 bool inView(const sf::FloatRect& bounds, const sf::View& view) {

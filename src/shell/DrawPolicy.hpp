@@ -22,11 +22,10 @@
 // Every pixel is the one target.draw gives, the strips' corners on whole pixels.
 class DrawPolicy {
   public:
-    // Reads the pixels of the strips' pictures once the catalogue is filled: the only large
-    // ones, and the only ones opaque throughout or in their lower rows.
-    void learnPictures();
-    // Which of `texture`'s rows are opaque throughout, read from its pixels.
-    void learn(const sf::Texture& texture);
+    // Which of `texture`'s rows are opaque throughout, read from its pixels. The strips'
+    // pictures, the only large ones and the only ones opaque throughout or in their lower rows,
+    // are read as their copies are first made, not at start.
+    void learn(const sf::Texture& texture) const;
     bool opaque(const sf::Texture& texture) const;
 
     // Draws `sprite` on `target`, each pixel as target.draw(sprite) would.
@@ -35,13 +34,16 @@ class DrawPolicy {
     // strip)) would.
     void drawStrip(sf::RenderTarget& target, const sf::Sprite& strip) const;
 
+    // Whether the strip of picture `strip` is copied now, not drawn.
+    bool copies(const sf::Texture& strip) const;
+
     // Off: every sprite drawn as target.draw draws it (the strips on whole pixels), to compare.
     void setShortcuts(bool on) { shortcuts = on; }
 
   private:
     // The first row of each picture learnt from which every row down is opaque throughout: 0
     // for a picture opaque throughout, its height for one whose last row is not.
-    std::map<const sf::Texture*, int> opaqueFrom;
+    mutable std::map<const sf::Texture*, int> opaqueFrom;
     mutable std::map<const sf::Texture*, ScaledStrip> strips; // made as they are first drawn
     bool shortcuts = true;
 };

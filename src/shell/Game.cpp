@@ -35,11 +35,10 @@ Game::Game() : Game(openAudioDevice()) {}
 
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
-    drawPolicy.learnPictures();
     effects.setPainter([this](sf::RenderTarget& target, const sf::Sprite& sprite) {
-        drawPolicy.draw(target, sprite); // the hero and the bag are most of what is blended
+        drawPicture(target, sprite);
     });
-    PictureFiltering::filterScaledDownPictures();
+    filtering.filterFirstShown();
     musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
@@ -143,9 +142,14 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
     }
     if (worldPlaced)
         placeBanners();
+    // One more of the pictures the first frame did not show, from the second frame on: before
+    // the drawing, which takes the window's context back.
+    if (shownOnce)
+        filtering.filterNext(window);
     filtering.followScale(window);
     drawFrame(window);
     window.display();
+    shownOnce = true;
     return stepped;
 }
 
@@ -313,13 +317,19 @@ void Game::drawLayers(sf::RenderTarget& target) const {
     for (Entity* entity : entities) {
         const std::string type = entity->entityType();
         if (type != "Background" && type != "Player" && type != "Ground")
-            drawPolicy.draw(target, entity->getSprite());
+            drawPicture(target, entity->getSprite());
     }
     effects.drawHero(target, world->player.getSprite(), frameTime);
     effects.drawBag(target, world->player.getBagSprite(), frameTime);
     effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
     effects.drawHits(target, frameTime);
     drawPolicy.drawStrip(target, world->ground.getSprite());
+}
+
+void Game::drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const {
+    if (const sf::Texture* texture = sprite.getTexture())
+        filtering.prepare(target, *texture);
+    drawPolicy.draw(target, sprite);
 }
 
 // The status line, then the banners where placeBanners put them.

@@ -119,6 +119,8 @@ class Game {
     void assembleWorld();
     void drawLayers(sf::RenderTarget& target) const;
     void drawTexts(sf::RenderTarget& target) const;
+    // One of the world's pictures, filtered first if it is still waiting to be.
+    void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
     void drawOverlays(sf::RenderTarget& target) const;
     void placeBanners();
     // The keyboard and the pads as held now, either pressing, but only while the window has
@@ -151,6 +153,7 @@ class Game {
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
     bool worldPlaced = false; // by the first update step
+    bool shownOnce = false;   // the first frame
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;

@@ -12,7 +12,6 @@
 namespace {
 const char* const picturesAtScaleOne[] = {pictures::background, pictures::groundTile,
                                           pictures::finish};
-
 } // namespace
 
 bool drawnAtScaleOne(const std::string& key) {
@@ -20,10 +19,35 @@ bool drawnAtScaleOne(const std::string& key) {
            std::end(picturesAtScaleOne);
 }
 
-void PictureFiltering::filterScaledDownPictures() {
-    for (const std::string& key : neededPictureKeys())
-        if (!drawnAtScaleOne(key))
-            setFiltered(AssetManager::getTexture(key), true);
+void PictureFiltering::filterFirstShown() {
+    const std::string firstShown[] = {pictures::hero, pictures::bag(0)};
+    for (const std::string& key : neededPictureKeys()) {
+        if (drawnAtScaleOne(key))
+            continue;
+        sf::Texture& texture = AssetManager::getTexture(key);
+        if (std::find(std::begin(firstShown), std::end(firstShown), key) != std::end(firstShown))
+            setFiltered(texture, true);
+        else
+            waiting.push_back(&texture);
+    }
+}
+
+void PictureFiltering::filterNext(sf::RenderTarget& target) {
+    if (waiting.empty())
+        return;
+    // On SFML's shared context, as at start: the next draw takes the target's back.
+    target.setActive(false);
+    setFiltered(*waiting.front(), true);
+    waiting.erase(waiting.begin());
+}
+
+void PictureFiltering::prepare(sf::RenderTarget& target, const sf::Texture& texture) const {
+    const auto found = std::find(waiting.begin(), waiting.end(), &texture);
+    if (found == waiting.end())
+        return;
+    target.setActive(false);
+    setFiltered(**found, true);
+    waiting.erase(found);
 }
 
 void PictureFiltering::sceneResized(sf::Vector2u size) {
@@ -34,15 +58,23 @@ void PictureFiltering::followScale(sf::RenderWindow& window) {
     if (atScaleOneFilteredFor == sceneIs)
         return;
     // Off the window's own context SFML works on its shared one, where Mesa has made mipmaps
-    // already at start (filterScaledDownPictures): the first mipmap made on the window's costs
-    // 170 ms. The next clear takes the window's context back.
+    // already at start (filterFirstShown): the first mipmap made on the window's costs 170 ms.
+    // The next clear takes the window's context back.
     window.setActive(false);
+    // Only a mipmap must be dropped by a copy; without one, the smoothing is switched alone.
+    const bool mipmapped = atScaleOneFilteredFor == Scale::down;
     for (const char* key : picturesAtScaleOne) {
         sf::Texture& texture = AssetManager::getTexture(key);
-        if (sceneIs == Scale::up)
+        if (sceneIs == Scale::down) {
+            setFiltered(texture, true);
+        } else if (mipmapped && sceneIs == Scale::up) {
             setSmoothWithoutMipmap(texture);
-        else
-            setFiltered(texture, sceneIs == Scale::down);
+        } else if (mipmapped) {
+            setFiltered(texture, false);
+        } else {
+            texture.setSmooth(sceneIs == Scale::up);
+            repeatAcrossOnly(texture);
+        }
     }
     atScaleOneFilteredFor = sceneIs;
 }

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <string>
+#include <vector>
 
 // Which pictures are drawn smooth, at which scale of the scene. The hero, the bag and the
 // monster are drawn scaled down and would shimmer unfiltered, so they are always smooth with
@@ -14,8 +15,16 @@
 // mipmap does not change, but with a mipmap the software renderer takes its slow path.
 class PictureFiltering {
   public:
-    // Before the window opens, on SFML's shared context, where Mesa's mipmaps cost least.
-    static void filterScaledDownPictures();
+    // Before the window opens, on SFML's shared context, where Mesa's mipmaps cost least: the
+    // pictures drawn scaled down that the first frame shows (the hero standing, the full bag).
+    // The others wait, so that the first frame does not: each is filtered by filterNext, one a
+    // frame, or by prepare, before it is first drawn.
+    void filterFirstShown();
+    // Once a frame has been shown, before the next is drawn on `target`: one more of the
+    // pictures waiting.
+    void filterNext(sf::RenderTarget& target);
+    // Before `texture` is drawn on `target`: filtered now, if it is still waiting.
+    void prepare(sf::RenderTarget& target, const sf::Texture& texture) const;
 
     // The window now has `size` pixels.
     void sceneResized(sf::Vector2u size);
@@ -26,6 +35,7 @@ class PictureFiltering {
     enum class Scale { one, up, down };
 
   private:
+    mutable std::vector<sf::Texture*> waiting;
     Scale sceneIs = Scale::one;
     Scale atScaleOneFilteredFor = Scale::one; // plain, as the catalogue loads them
 };

@@ -50,7 +50,7 @@ bool ScaledStrip::Setting::operator==(const Setting& other) const {
            origin == other.origin && y == other.y && rotation == other.rotation &&
            colour == other.colour && viewCentre == other.viewCentre && viewSize == other.viewSize &&
            viewRotation == other.viewRotation && viewport == other.viewport &&
-           targetSize == other.targetSize && firstRow == other.firstRow;
+           targetSize == other.targetSize;
 }
 
 bool scalable(const sf::RenderTarget& target, const sf::Sprite& strip) {
@@ -82,7 +82,8 @@ int firstTargetRow(const sf::RenderTarget& target, const sf::Sprite& strip, int 
     return static_cast<int>(std::ceil(map.row(at.y) - 0.5));
 }
 
-bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed, int firstRow) {
+bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed,
+                        const std::function<int()>& firstRow) {
     const sf::Texture* texture = placed.getTexture();
     const sf::View& view = target.getView();
     Setting now;
@@ -101,10 +102,15 @@ bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed
     now.viewRotation = view.getRotation();
     now.viewport = target.getViewport(view);
     now.targetSize = target.getSize();
-    now.firstRow = firstRow;
     if (!(now == made)) {
         made = now;
-        makePicture(target, placed, firstRow);
+        picture.reset();
+        tried = false;
+        return false;
+    }
+    if (!tried) {
+        tried = true;
+        makePicture(target, placed, firstRow());
     }
     return picture != nullptr;
 }
@@ -125,12 +131,14 @@ void ScaledStrip::draw(sf::RenderTarget& target, const sf::Sprite& placed) const
         copyPixels(picture->getTexture(), from, {left + first, pictureTop}, target.getSize().y))
         return;
     // Where the renderer cannot copy, the picture drawn at its own size on whole pixels gives the
-    // same pixels, at the cost of a draw.
+    // same pixels, at the cost of a draw; turned the right way up again.
     const sf::View before = view;
     const sf::Vector2f size(target.getSize());
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
     sf::Sprite copy(picture->getTexture(), from);
-    copy.setPosition(static_cast<float>(left + first), static_cast<float>(pictureTop));
+    copy.setScale(1.f, -1.f);
+    copy.setPosition(static_cast<float>(left + first),
+                     static_cast<float>(pictureTop + from.height));
     target.draw(copy, sf::BlendNone);
     target.setView(before);
 }
@@ -158,31 +166,22 @@ void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& 
     if (width <= 0 || bottom <= top)
         return;
     const sf::Vector2u size(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top));
-    // Drawn as the target draws it: the target's view, moved so that the picture's first column
-    // is the strip's and its first row the first the target shows of it.
-    sf::RenderTexture drawn;
-    if (!drawn.create(size.x, size.y))
-        return;
-    drawn.setView(sf::View(sf::FloatRect(
-        map.corner.x + static_cast<float>((left - map.viewport.left) / map.perX),
-        map.corner.y + static_cast<float>((top - map.viewport.top) / map.perY),
-        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY))));
-    drawn.clear(sf::Color::Transparent);
-    drawn.draw(placed, sf::BlendNone);
-    drawn.display();
-    // Then turned upside down for GL, which counts rows from the bottom: the first row shown is
-    // the first in memory, as in the window's, and the copy is a copy of memory. At its own size
-    // on whole pixels each pixel is carried over as it is.
+    // The target's view, moved so that the picture's first column is the strip's and its first
+    // row the first the target shows of it, and turned upside down for GL, which counts rows
+    // from the bottom: the first row shown is then the first in memory, as in the window's, and
+    // the copy is a copy of memory.
     auto kept = std::make_unique<sf::RenderTexture>();
     if (!kept->create(size.x, size.y) || !kept->setActive(true))
         return;
     layOutAsWindow(kept->getTexture());
-    sf::View turned(
-        sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
-    turned.setSize(static_cast<float>(size.x), -static_cast<float>(size.y));
-    kept->setView(turned);
+    sf::View shown(sf::FloatRect(
+        map.corner.x + static_cast<float>((left - map.viewport.left) / map.perX),
+        map.corner.y + static_cast<float>((top - map.viewport.top) / map.perY),
+        static_cast<float>(width / map.perX), static_cast<float>((bottom - top) / map.perY)));
+    shown.setSize(shown.getSize().x, -shown.getSize().y);
+    kept->setView(shown);
     kept->clear(sf::Color::Transparent);
-    kept->draw(sf::Sprite(drawn.getTexture()), sf::BlendNone);
+    kept->draw(placed, sf::BlendNone);
     kept->display();
     picture = std::move(kept);
     pictureTop = top;

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include <functional>
 #include <memory>
 
 // The opaque rows of a strip (a repeated picture scrolled across: the backdrop, the ground
@@ -14,14 +15,18 @@
 // draw of the backdrop is most of a large window's frame, and a copy of memory a small part of it.
 class ScaledStrip {
   public:
-    // Makes the picture of the rows that target.draw(strip, BlendNone) gives from the strip's
-    // row `firstRow` down (rows of its texture rectangle): the target rows whose centres lie
-    // there. `strip` is on whole target pixels (onWholePixel) and scalable, and its rows from
-    // `firstRow` on, with the filter's reach above them, are opaque throughout. Made anew
-    // whenever anything but the strip's place across has changed: the window's size, the view,
-    // the picture's filtering, the strip's rows. False where none can be made: nothing of the
-    // strip shows, or an edge falls on a pixel's centre.
-    bool ready(const sf::RenderTarget& target, const sf::Sprite& strip, int firstRow = 0);
+    // Whether the picture is there to copy: the rows that target.draw(strip, BlendNone) gives
+    // from the strip's row `firstRow()` down (rows of its texture rectangle), the target rows
+    // whose centres lie there. `strip` is on whole target pixels (onWholePixel) and scalable,
+    // and its rows from `firstRow()` on, with the filter's reach above them, are opaque
+    // throughout. Made anew whenever anything but the strip's place across has changed (the
+    // window's size, the view, the picture's filtering, the strip's rows), but not in the first
+    // frame after: that one, the first of the game and the first after a resize, is drawn
+    // plainly, as soon as it can be. False where there is none: in that first frame, where
+    // nothing of the strip shows, or where an edge falls on a pixel's centre.
+    bool ready(const sf::RenderTarget& target, const sf::Sprite& strip,
+               const std::function<int()>& firstRow);
+    bool holdsPicture() const { return picture != nullptr; }
     // Puts the picture on `target` where the strip, moved across since, shows it.
     void draw(sf::RenderTarget& target, const sf::Sprite& strip) const;
 
@@ -40,10 +45,10 @@ class ScaledStrip {
         float viewRotation = 0.f;
         sf::IntRect viewport;
         sf::Vector2u targetSize;
-        int firstRow = 0;
         bool operator==(const Setting& other) const;
     };
     Setting made;
+    bool tried = false;                         // to make the picture for this setting
     std::unique_ptr<sf::RenderTexture> picture; // null where none could be made
     int pictureTop = 0;                         // the target row its first row goes to
 

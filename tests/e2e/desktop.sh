@@ -7,7 +7,8 @@
 #                               manager's own toggle is followed by the next F11; a held F11 or P
 #                               toggles once; the least size holds; _NET_WM_PID names the game
 #   desktop.sh GAME openbox-small  1366 x 768 under openbox: the largest square, frame and all
-#   desktop.sh GAME bare-large  1920 x 1080, no window manager: centred, 800 x 800
+#   desktop.sh GAME bare-large  1920 x 1080, no window manager: centred, 800 x 800; in full
+#                               screen the pointer hides after 2 s still, and shows on a move
 #   desktop.sh GAME bare-small  1366 x 768, no window manager: 768 x 768, the ground on screen
 #   desktop.sh GAME two-openbox two 1280 x 800 monitors side by side (xrandr --setmonitor),
 #                               under openbox: opens on the pointer's monitor; full screen covers
@@ -16,9 +17,12 @@
 #   desktop.sh GAME xwayland    weston's Xwayland on a 1280 x 800 headless output: the window
 #                               and its title bar on the output; F11 full screen there and back
 #                               (keys sent to the window: Xwayland takes no XTest input)
+#
+# A third argument names the helper that says whether the pointer shows (pointer_shown.cpp).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 case_name="$2"
+pointer_shown="${3:-}"
 case "$case_name" in
 openbox | bare-large) export TRUDGEMOOR_SCREEN=1920x1080x24 ;;
 openbox-small | bare-small) export TRUDGEMOOR_SCREEN=1366x768x24 ;;
@@ -62,13 +66,13 @@ if [[ "$case_name" == xwayland ]]; then
     placed="${w}x$h at $x,$y"
     state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
     size() { xwininfo -id "$id" | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w + 0 "x" h + 0 }'; }
-    xdotool key --window "$id" F11 2>/dev/null
+    xdotool key --window "$id" F11 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
-    xdotool key --window "$id" F11 2>/dev/null
+    xdotool key --window "$id" F11 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
-    xdotool key --window "$id" Escape 2>/dev/null
+    xdotool key --window "$id" Escape 2>/dev/null || true
     wait_exit 10
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
     echo "xwayland: placed $placed; full screen 1280x800 and back; status 0"
@@ -187,6 +191,32 @@ if [[ "$case_name" == two-* ]]; then
     settle
     full_screen_and_back "${monitors[0]}"
     shown="$shown, then ${monitors[0]}"
+fi
+
+if [[ "$case_name" == bare-large && -n "$pointer_shown" ]]; then
+    # pointer_is STATE WHAT: the pointer gets to that state within 5 s.
+    pointer_is() {
+        local i
+        for ((i = 0; i < 25; i++)); do
+            [[ "$("$pointer_shown")" == "$1" ]] && return
+            sleep 0.2
+        done
+        fail "$2: the pointer is not $1"
+    }
+    xdotool mousemove 960 540
+    pointer_is shown "in the window"
+    sleep 2.5
+    pointer_is shown "in the window, still"
+    xdotool key F11
+    expect_geometry "${monitors[0]}" "full screen"
+    xdotool mousemove 900 500
+    [[ "$("$pointer_shown")" == shown ]] || fail "full screen: the pointer hidden at once"
+    pointer_is hidden "full screen, 2 s still"
+    xdotool mousemove 950 520
+    pointer_is shown "full screen, moved"
+    xdotool key alt+Return
+    expect_geometry "$windowed" "back from full screen"
+    shown="$shown; the pointer hidden after 2 s still in full screen"
 fi
 
 if [[ "$case_name" == openbox ]]; then

@@ -2,9 +2,9 @@
 # Sound files as people make them with common tools, each made here from nothing (sox, Python,
 # opusenc, lame), played by the real game as a cue (the jump's whoop) and as the music, and
 # recorded through OpenAL Soft's wave backend. The tone must come out at its pitch within 1 % and
-# its length within 10 ms, as the only thing sounding (the first time it sounds); the 5.1 Vorbis
-# file's six tones each from its own place, on stereo and on 5.1 output. Nothing may be said on
-# stderr.
+# its length within 10 ms, as the only thing sounding (the first time it sounds: a key let go
+# late on a busy machine may jump twice); the 5.1 Vorbis file's six tones each from its own
+# place, on stereo and on 5.1 output. Nothing may be said on stderr.
 #   sound_files.sh --list              the runs, CASE.ROLE one a line
 #   sound_files.sh GAME CASE.ROLE      one run; ROLE is cue or music (for the 5.1 file also
 #                                      cue_on_51 and music_on_51, recorded on 5.1 output)
@@ -87,40 +87,32 @@ else
     cp "$work/made.$ext" "$music/level1.$ext"
 fi
 
+# heard: whether the recording so far holds any sound (the wave backend writes as it plays,
+# 16-bit or float).
+heard() {
+    /usr/bin/python3 -c '
+import sys
+import numpy as np
+data = open(sys.argv[1], "rb").read()
+at = data.find(b"data")
+body = data[at + 8:] if at >= 0 else b""
+body = body[:len(body) // 4 * 4]
+loud = np.abs(np.frombuffer(body, "<i2")).max() > 300 if body else False
+sys.exit(0 if loud else 1)' "$work/out.wav"
+}
+
 start_game "$work/case"
 id="$(wait_window)"
 sleep 2.5 # landed, even in the sanitizer build on a busy machine
-# heard: whether anything above a tenth of full scale has been recorded yet.
-heard() {
-    /usr/bin/python3 - "$work/out.wav" <<'PY'
-import struct, sys
-import numpy as np
-data = open(sys.argv[1], 'rb').read()
-at, fmt, body = 12, None, b''
-while at + 8 <= len(data):
-    cid, size = data[at:at + 4], struct.unpack('<I', data[at + 4:at + 8])[0]
-    if cid == b'fmt ':
-        fmt = data[at + 8:at + 8 + size]
-    if cid == b'data':
-        body = data[at + 8:]
-        break
-    at += 8 + size + size % 2
-if not fmt or not body:
-    sys.exit(1)
-bits = struct.unpack('<H', fmt[14:16])[0]
-out = np.frombuffer(body[:len(body) // 4 * 4], '<f4') if bits == 32 else \
-    np.frombuffer(body[:len(body) // 2 * 2], '<i2') / 32768.0
-sys.exit(0 if np.abs(np.nan_to_num(out)).max() > 0.1 else 1)
-PY
-}
 if [[ "$role" == cue* ]]; then
-    # On a busy machine a key may come and go between two of the game's steps: pressed again
-    # until the cue is heard; the first burst is the one measured.
-    for ((try = 0; try < 4; try++)); do
+    # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
+    # nothing: pressed again until its sound is heard. A second jump comes only after landing,
+    # so the first burst is still one whole sound.
+    for ((i = 0; i < 6; i++)); do
         xdotool windowfocus --sync "$id" 2>/dev/null || true
         hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
         sleep 2
-        heard && break
+        ! heard || break
     done
 else
     sleep 2.5 # three loops of the music, at least

@@ -56,10 +56,12 @@ peak="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the recording is silent (peak ${peak:-?})"
 [[ -n "${TRUDGEMOOR_KEEP_GRABS:-}" ]] && cp "$work/walked.png" "$TRUDGEMOOR_KEEP_GRABS"
 
-# Without a picture: the one line on stderr and in a message box, no game window, status 1.
+# Without a picture: the one line on stderr and in a message box, no game window, status 1. The
+# game's own res/ is whole, the one in the folder it is started from lacks the picture: that
+# one comes first.
 cp -r "$game_dir" "$work/spoiled"
 rm "$work/spoiled/res/textures/bag_7.png"
-ALSOFT_DRIVERS=null start_windows_game "$work/spoiled" "$work/elsewhere"
+ALSOFT_DRIVERS=null start_windows_game "$game_dir" "$work/spoiled"
 box="$(wait_window)"
 geometry="$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: //p')"
 [[ "$geometry" != "800x800" ]] || fail "the game's window opened without its picture"
