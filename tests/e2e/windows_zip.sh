@@ -50,8 +50,13 @@ printf '%s\n' '[general]' 'drivers=wave' '[wave]' "file=$(winepath -w "$work/out
 ALSOFT_CONF="$(winepath -w "$work/alsoft.conf")" ALSOFT_DRIVERS=wave \
     start_windows_game "$game_dir" "$work/elsewhere"
 id="$(wait_windows_window)"
-geometry="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')"
-[[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800"
+# The window is made at a size of its own and then set to the scene's: wait for that.
+for ((i = 0; i < 50; i++)); do
+    geometry="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')"
+    [[ "$geometry" == "800x800" ]] && break
+    sleep 0.2
+done
+[[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800, after 10 s"
 sleep 2
 shot "$id" "$work/still.png"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
