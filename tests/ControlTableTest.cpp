@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,7 +70,8 @@ std::vector<DocsRow> manualRows() {
     bool inSection = false;
     DocsRow* row = nullptr;
     for (std::string line : lines(fileText("packaging/trudgemoor.6"))) {
-        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+            line.erase(at, 1); // roff's minus, a hyphen here
         if (line.rfind(".SH", 0) == 0) {
             inSection = line == ".SH CONTROLS";
             row = nullptr;

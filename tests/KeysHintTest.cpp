@@ -51,6 +51,8 @@ TEST(KeysHint, EachLineFitsUnderTheStatusLineAndAboveTheBanners) {
         hint.showPad(pad);
         const sf::FloatRect box = hint.getText().getGlobalBounds();
         EXPECT_GT(box.top, statusBox.top + statusBox.height);
+        // Right under it: a status line drawn smaller would leave a gap (17 px leaves 60).
+        EXPECT_LT(box.top - (statusBox.top + statusBox.height), 30.f);
         EXPECT_LT(box.top + box.height, 153.f); // the top of a banner's panel border
         EXPECT_GE(box.left, 0.f);
         EXPECT_LT(box.left + box.width, 790.f);

@@ -27,7 +27,7 @@ start_virtual_display() {
     Xvfb -displayfd 3 -screen 0 "${TRUDGEMOOR_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
         3>"$number_file" 2>"$log" &
     virtual_display_pid=$!
-    for ((i = 0; i < 200; i++)); do
+    for ((i = 0; i < 600; i++)); do # 30 s: a busy machine starts it late
         if [[ -s "$number_file" ]] && DISPLAY=":$(<"$number_file")" xdpyinfo >/dev/null 2>&1; then
             export DISPLAY=":$(<"$number_file")"
             rm -f "$number_file" "$log"

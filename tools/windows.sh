@@ -45,7 +45,8 @@ if ! mkdir -p "$cache" 2>/dev/null || [[ ! -w "$cache" ]]; then
     cache="${XDG_CACHE_HOME:-$HOME/.cache}/trudgemoor"
     mkdir -p "$cache"
 fi
-recipe="$( (cat "$root/tools/windows/deps.sh" "$root/tools/windows/mingw-w64.cmake"
+# Comments left out: rewording one builds nothing.
+recipe="$( (grep -hv '^ *#' "$root/tools/windows/deps.sh" "$root/tools/windows/mingw-w64.cmake"
     x86_64-w64-mingw32-g++-posix --version | head -n 1) | sha256sum | cut -c1-16)"
 deps="$cache/windows-$recipe"
 
@@ -58,8 +59,17 @@ add_source_entries() {
     # Each enabled Debian stanza of the machine's own lists, as a source one.
     local sources=(/etc/apt/sources.list.d/*.sources)
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: *no/ {
-             sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+         {
+             n = split($0, lines, "\n"); binary = debian = off = 0
+             for (i = 1; i <= n; i++) {
+                 if (lines[i] ~ /^Types:/ && (" " substr(lines[i], 7) " ") ~ / deb /) binary = 1
+                 if (lines[i] ~ /^URIs:.*debian/) debian = 1
+                 if (lines[i] ~ /^Enabled: *no/) off = 1
+             }
+             if (binary && debian && !off) {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+             }
+         }' \
         "${sources[@]}" 2>/dev/null | "${sudo[@]}" tee "$list.part" >/dev/null
     # The one-line form of older machines.
     [[ -f /etc/apt/sources.list ]] &&

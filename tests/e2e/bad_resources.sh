@@ -486,7 +486,11 @@ display_without_opengl() {
     shift
     Xvfb -displayfd 1 -nolisten tcp -noreset "$@" >"$work/xvfb-other.number" 2>"$work/xvfb-other.log" &
     other_pid=$!
-    for ((i = 0; i < 100 && ${#n} == 0; i++)); do sleep 0.1; n="$(head -n 1 "$work/xvfb-other.number")"; done
+    # The file is made by the server's shell, which a busy machine may not have run yet.
+    for ((i = 0; i < 300 && ${#n} == 0; i++)); do
+        sleep 0.1
+        n="$(head -n 1 "$work/xvfb-other.number" 2>/dev/null || true)"
+    done
     [[ -n "$n" ]] || fail "no second X server"
     game_env=(DISPLAY=":$n") bad_files=1
     stops "the X display \":$n\" offers no usable OpenGL \\($(regex "$reason")\\); the game needs a desktop with OpenGL"
@@ -551,20 +555,27 @@ skipped="" # set, with the reason, where a case cannot run in this build
 case_"$name"
 if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
-# A start from the game's own files, in the case's environment, just before the case's own: what
-# its window may take is bounded against this one's.
-good_window_ms=""
-if [[ "$outcome" == plays ]] && ((!no_blame)); then
+# own_files_start: a start from the game's own files, in the case's environment; sets own_ms to
+# the time its window took.
+own_ms=""
+own_files_start() {
     mkdir -p "$work/own-files"
-    ln -s "$PWD/res" "$work/own-files/res"
-    good_started=$(date +%s%N)
-    (cd "$work/own-files" && exec env "${game_env[@]}" "$game") 2>"$work/stderr" &
+    ln -sfn "$PWD/res" "$work/own-files/res"
+    local started id
+    started=$(date +%s%N)
+    (cd "$work/own-files" && exec env "${game_env[@]}" "$game") 2>"$work/own-files.stderr" &
     game_pid=$!
     id="$(wait_window)"
-    good_window_ms=$((($(date +%s%N) - good_started) / 1000000))
+    own_ms=$((($(date +%s%N) - started) / 1000000))
     press_escape "$id"
     wait_exit 20
     release_keys
+}
+# One just before the case's own: what its window may take is bounded against this one's.
+good_window_ms=""
+if [[ "$outcome" == plays ]] && ((!no_blame)); then
+    own_files_start
+    good_window_ms=$own_ms
 fi
 
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
@@ -596,11 +607,11 @@ if [[ "$outcome" == plays ]]; then
     window_ms=$((($(date +%s%N) - started) / 1000000))
     # Short of memory the game may be slow, and its GL driver says so; it must only not blame
     # its files.
+    slow=0
     if ((no_blame)); then
         bad_files=""
-    else
-        ((window_ms <= 3 * good_window_ms + 1000)) ||
-            fail "the window took $window_ms ms, against $good_window_ms ms from the game's own files"
+    elif ((window_ms > 3 * good_window_ms + 1000)); then
+        slow=1 # measured again below: a busy machine may have slowed this start alone
     fi
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
@@ -608,6 +619,14 @@ if [[ "$outcome" == plays ]]; then
     wait_exit 20
     release_keys
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
+    if ((slow)); then
+        # A second start from the game's own files, after the case's: the larger of the two
+        # bounds it, so that a burst of load during the case alone does not fail it.
+        own_files_start
+        ((own_ms > good_window_ms)) && good_window_ms=$own_ms
+        ((window_ms <= 3 * good_window_ms + 1000)) ||
+            fail "the window took $window_ms ms, against $good_window_ms ms from the game's own files"
+    fi
     said="played, status 0 on Escape, window after $window_ms ms${good_window_ms:+ (own files: $good_window_ms ms)}"
 else
     wait_exit 20

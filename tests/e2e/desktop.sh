@@ -66,13 +66,13 @@ if [[ "$case_name" == xwayland ]]; then
     placed="${w}x$h at $x,$y"
     state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
     size() { xwininfo -id "$id" | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w + 0 "x" h + 0 }'; }
-    xdotool key --window "$id" F11 2>/dev/null
+    xdotool key --window "$id" F11 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
-    xdotool key --window "$id" F11 2>/dev/null
+    xdotool key --window "$id" F11 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
-    xdotool key --window "$id" Escape 2>/dev/null
+    xdotool key --window "$id" Escape 2>/dev/null || true
     wait_exit 10
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
     echo "xwayland: placed $placed; full screen 1280x800 and back; status 0"

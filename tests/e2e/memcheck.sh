@@ -16,8 +16,10 @@ valgrind --error-exitcode=99 --leak-check=full \
     --log-file="$work/memcheck.log" "$game" 2>"$work/stderr" &
 game_pid=$!
 
-id="$(timeout 180 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
-    fail "no window under valgrind within 180 s"
+# Valgrind's start is slow and slower still on a busy machine: the window is waited for while the
+# game lives, up to a guard against a hang far above a quiet machine's minute.
+id="$(timeout 480 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
+    fail "no window under valgrind within 480 s"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool keydown Right
 for ((i = 0; i < play_seconds; i++)); do
@@ -29,7 +31,7 @@ for ((i = 0; i < play_seconds; i++)); do
 done
 xdotool keyup Right
 press_escape "$id"
-wait_exit 180
+wait_exit 300
 report() { sed 's/^/  memcheck: /' "$work/memcheck.log" | tail -n 80 >&2; }
 [[ "$exit_status" == 0 ]] || { report; fail "exit status $exit_status under valgrind, not 0"; }
 summary="$(grep -m 1 'ERROR SUMMARY' "$work/memcheck.log" | sed 's/^==[0-9]*== //')"

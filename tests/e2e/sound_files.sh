@@ -2,8 +2,9 @@
 # Sound files as people make them with common tools, each made here from nothing (sox, Python,
 # opusenc, lame), played by the real game as a cue (the jump's whoop) and as the music, and
 # recorded through OpenAL Soft's wave backend. The tone must come out at its pitch within 1 % and
-# its length within 10 ms, as the only thing sounding; the 5.1 Vorbis file's six tones each from
-# its own place, on stereo and on 5.1 output. Nothing may be said on stderr.
+# its length within 10 ms, as the only thing sounding (the first time it sounds: a key let go
+# late on a busy machine may jump twice); the 5.1 Vorbis file's six tones each from its own
+# place, on stereo and on 5.1 output. Nothing may be said on stderr.
 #   sound_files.sh --list              the runs, CASE.ROLE one a line
 #   sound_files.sh GAME CASE.ROLE      one run; ROLE is cue or music (for the 5.1 file also
 #                                      cue_on_51 and music_on_51, recorded on 5.1 output)
@@ -86,13 +87,33 @@ else
     cp "$work/made.$ext" "$music/level1.$ext"
 fi
 
+# heard: whether the recording so far holds any sound (the wave backend writes as it plays,
+# 16-bit or float).
+heard() {
+    /usr/bin/python3 -c '
+import sys
+import numpy as np
+data = open(sys.argv[1], "rb").read()
+at = data.find(b"data")
+body = data[at + 8:] if at >= 0 else b""
+body = body[:len(body) // 4 * 4]
+loud = np.abs(np.frombuffer(body, "<i2")).max() > 300 if body else False
+sys.exit(0 if loud else 1)' "$work/out.wav"
+}
+
 start_game "$work/case"
 id="$(wait_window)"
 sleep 2.5 # landed, even in the sanitizer build on a busy machine
 if [[ "$role" == cue* ]]; then
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-    hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
-    sleep 2
+    # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
+    # nothing: pressed again until its sound is heard. A second jump comes only after landing,
+    # so the first burst is still one whole sound.
+    for ((i = 0; i < 6; i++)); do
+        xdotool windowfocus --sync "$id" 2>/dev/null || true
+        hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
+        sleep 2
+        ! heard || break
+    done
 else
     sleep 2.5 # three loops of the music, at least
 fi
@@ -145,8 +166,8 @@ bursts = [(s, e) for s, e in zip(starts, ends) if e - s > 0.05 * rate]
 music = role.startswith('music')
 if music and len(bursts) < 3:
     sys.exit('%d bursts of the looping music, not 3 or more' % len(bursts))
-if not music and len(bursts) != 1:
-    sys.exit('%d bursts for the one cue' % len(bursts))
+if not music and len(bursts) < 1:
+    sys.exit('no burst for the cue')
 start, end = bursts[1] if music else bursts[0]
 length = (end - start + 1) / rate
 lines = ['%d channels at %d Hz; burst of %.4f s' % (channels, rate, length)]

@@ -31,15 +31,32 @@ start_windows_game() {
     game_pid=$!
 }
 
+# wait_windows_window: the id of the game's window (or its message box), once it is mapped. A
+# minute: a Wine program's first window waits for Wine's own start on a busy machine.
+wait_windows_window() {
+    local id
+    id="$(timeout 60 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
+        fail "no window titled Trudgemoor within a minute"
+    echo "$id"
+}
+
+# Wine's services and desktop started on this display before the game's clock runs.
+wineboot >/dev/null 2>&1 || true
+
 # Played, with everything OpenAL Soft plays written to a file.
 mkdir "$work/elsewhere"
 printf '%s\n' '[general]' 'drivers=wave' '[wave]' "file=$(winepath -w "$work/out.wav")" \
     >"$work/alsoft.conf"
 ALSOFT_CONF="$(winepath -w "$work/alsoft.conf")" ALSOFT_DRIVERS=wave \
     start_windows_game "$game_dir" "$work/elsewhere"
-id="$(wait_window)"
-geometry="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')"
-[[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800"
+id="$(wait_windows_window)"
+# The window is made at a size of its own and then set to the scene's: wait for that.
+for ((i = 0; i < 50; i++)); do
+    geometry="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')"
+    [[ "$geometry" == "800x800" ]] && break
+    sleep 0.2
+done
+[[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800, after 10 s"
 sleep 2
 shot "$id" "$work/still.png"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
@@ -49,23 +66,25 @@ changed="$(pixels_changed "$work/still.png" "$work/walked.png" 800x100+0+700)"
 [[ "$changed" =~ ^[0-9]+$ ]] || fail "cannot compare the grabs: $changed"
 ((changed > 1000)) || fail "the ground did not scroll ($changed px changed)"
 press_escape "$id"
-wait_exit 20
+wait_exit 60
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
 [[ -s "$work/out.wav" ]] || fail "OpenAL Soft recorded nothing"
 peak="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the recording is silent (peak ${peak:-?})"
 [[ -n "${TRUDGEMOOR_KEEP_GRABS:-}" ]] && cp "$work/walked.png" "$TRUDGEMOOR_KEEP_GRABS"
 
-# Without a picture: the one line on stderr and in a message box, no game window, status 1.
+# Without a picture: the one line on stderr and in a message box, no game window, status 1. The
+# game's own res/ is whole, the one in the folder it is started from lacks the picture: that
+# one comes first.
 cp -r "$game_dir" "$work/spoiled"
 rm "$work/spoiled/res/textures/bag_7.png"
-ALSOFT_DRIVERS=null start_windows_game "$work/spoiled" "$work/elsewhere"
-box="$(wait_window)"
+ALSOFT_DRIVERS=null start_windows_game "$game_dir" "$work/spoiled"
+box="$(wait_windows_window)"
 geometry="$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: //p')"
 [[ "$geometry" != "800x800" ]] || fail "the game's window opened without its picture"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-wait_exit 20
+wait_exit 60
 [[ "$exit_status" == 1 ]] || fail "exit status $exit_status without a picture, not 1"
 # Windows writes text with CR LF.
 lines="$(tr -d '\r' <"$work/stderr" | grep '^trudgemoor:' || true)"

@@ -36,7 +36,7 @@ for package in "${packages[@]}"; do
     ls "$sources/${package%%=*}_${version#*:}.dsc" >/dev/null ||
         { echo "windows deps: apt-get source $package failed" >&2; exit 1; }
 done
-if ! echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet 2>/dev/null; then
+if ! echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet >/dev/null 2>&1; then
     curl -fsSL -o "$sources/$openal_tarball.part" "$openal_url"
     mv "$sources/$openal_tarball.part" "$sources/$openal_tarball"
     echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet

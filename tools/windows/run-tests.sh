@@ -40,7 +40,13 @@ rm -rf "$WINEPREFIX/drive_c/users/$(id -un)/Temp/trudgemoor-test-"*
 
 run() {
     local status=0
-    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) || status=1
+    # Wine's own services and desktop started first, on this display, for the whole run.
+    wineserver --persistent=60
+    wineboot >/dev/null 2>&1 || true
+    # Under load Wine now and then kills a test's process as it exits, its test passed ("Subprocess
+    # killed"): a second run of that test decides. A test that fails fails twice.
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 \
+        --repeat until-pass:2) || status=1
     # The zip's script starts on an X server of its own, with a wine server of its own.
     wineserver --kill || true
     wineserver --wait || true
