@@ -4,6 +4,7 @@
 #include "DisplayLoss.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
+#include "HeapPolicy.hpp"
 #include "RefusalDialog.hpp"
 #include "Terminal.hpp"
 
@@ -23,6 +24,7 @@ int stopWith(const std::string& message) {
 int main(int argc, char** argv) {
     // Before anything opens a file: a closed stderr would be taken by it.
     reopenClosedStandardStreams();
+    returnLargeBlocksWhenFreed();
     // Answered before any window, display or sound is asked for.
     if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
         return *answered;

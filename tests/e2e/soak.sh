@@ -2,7 +2,7 @@
 # A long, random play of the real binary: a seeded sequence of presses and holds of Left, Right,
 # Z and X, with the window resized and unfocused now and then. It passes when the game never
 # stops by itself, prints no sanitizer report, ends with status 0 on Escape, and its resident
-# memory grows by less than 1 MiB from 10 s in to the end.
+# memory, read at the window's opening size, grows by less than 1 MiB from 10 s in to the end.
 #   soak.sh GAME [--seconds N] [--seed S]     (60 s and seed 1 by default)
 # By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
 set -euo pipefail
@@ -25,6 +25,13 @@ e2e_begin "$game_file"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
+# The strips' pictures are as large as the window shows them, so memory is compared at one size:
+# the window's opening size, held a second for the pictures of that size to be made.
+rss_at_opening_size() {
+    xdotool windowsize "$id" "$window_width" "$window_height" 2>/dev/null || true
+    sleep 1
+    rss_kib
+}
 alive() { kill -0 "$game_pid" 2>/dev/null; }
 stopped() {
     wait_exit 1 || true
@@ -48,7 +55,7 @@ held=()
 while ((SECONDS < end && actions < max_actions)); do
     alive || stopped
     ((actions += 1))
-    if [[ -z "$rss_start" ]] && ((SECONDS - start >= 10)); then rss_start=$(rss_kib); fi
+    if [[ -z "$rss_start" ]] && ((SECONDS - start >= 10)); then rss_start=$(rss_at_opening_size); fi
     roll=$((RANDOM % 100))
     if ((roll < 3)); then
         # Resize to somewhere between 200 and 1200 pixels a side.
@@ -77,16 +84,16 @@ while ((SECONDS < end && actions < max_actions)); do
 done
 ((${#held[@]})) && xdotool keyup "${held[@]}"
 alive || stopped
-rss_end=$(rss_kib)
+rss_end=$(rss_at_opening_size)
 [[ -n "$rss_start" ]] || rss_start=$rss_end
 
-xdotool windowsize "$id" "$window_width" "$window_height" 2>/dev/null || true
 press_escape "$id"
 wait_exit 60
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape, not 0"
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
 growth=$((rss_end - rss_start))
 echo "soak: $((SECONDS - start)) s, seed $seed, $actions actions ($resizes resizes," \
-    "$unfocuses unfocused), resident memory $rss_start KiB at 10 s, $rss_end KiB at the end" \
+    "$unfocuses unfocused), resident memory at the opening size $rss_start KiB at 10 s," \
+    "$rss_end KiB at the end" \
     "($growth KiB growth), status 0"
 ((growth < 1024)) || fail "resident memory grew by $growth KiB after the first 10 s"
