@@ -4,18 +4,15 @@
 # stale name behind. A name counts as the code's when it is CamelCase or camelCase (one capital
 # after a small letter, or a capital then small ones), so plain words, paths and commands are
 # left alone.
-# SFML's and the standard library's names (`sf::`, `std::`) are theirs. docs/performance.md is
-# left out while its rewrite is under way elsewhere: it still names the retired `PixelCopy` and
-# `SteadyRows`; once it is rewritten, take it off `elsewhere`.
+# SFML's and the standard library's names (`sf::`, `std::`) are theirs.
 # Argument: the project's folder.
 set -euo pipefail
 root="$1"
 cd "$root"
 code=(src tools bench fuzz tests packaging CMakeLists.txt)
 stale=()
-elsewhere=(docs/performance.md)
 for doc in docs/*.md README.md packaging/README.md art/README.md; do
-    [[ -f "$doc" && " ${elsewhere[*]} " != *" $doc "* ]] || continue
+    [[ -f "$doc" ]] || continue
     while IFS= read -r name; do
         for part in ${name//::/ }; do
             part="${part%()}"
