@@ -12,39 +12,36 @@ run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 summaries="$(mktemp)"
 trap 'rm -f "$summaries"' EXIT
 
-# suite NAME BUILD_DIR [CMAKE_ARGS]: build into that folder and run the whole suite there; its
-# summary (ctest's closing lines, or the step that failed) is kept for the end.
+# part NAME FOLDER COMMAND...: runs COMMAND, its output shown as it comes; its summary (ctest's
+# closing lines and the failed tests, or the step that failed) is kept for the end.
+summary_lines='^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed|FAIL: |window 800x800)'
 failed=0
-suite() {
-    local log status
+part() {
+    local name="$1" folder="$2" log status
+    shift 2
     log="$(mktemp)"
-    (
-        set -e
-        TRUDGEMOOR_FOR=test TRUDGEMOOR_BUILD="$2" TRUDGEMOOR_CMAKE_ARGS="${3:-}" "$root/tools/setup.sh" ||
-            { echo "the $1 build failed"; exit 1; }
-        cd "$2" && on_display "${run[@]}"
-    ) 2>&1 | tee "$log"
+    "$@" 2>&1 | tee "$log"
     status=${PIPESTATUS[0]}
     {
-        echo "== $1 ($2): $( ((status == 0)) && echo passed || echo FAILED)"
-        grep -E '^(100% tests passed|[0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed)' "$log"
+        echo "== $name ($folder): $( ((status == 0)) && echo passed || echo FAILED)"
+        grep -E "$summary_lines" "$log"
     } >>"$summaries"
     rm -f "$log"
     ((status == 0)) || failed=1
 }
-suite normal "${TRUDGEMOOR_BUILD:-$root/build}" "${TRUDGEMOOR_CMAKE_ARGS:-}"
-suite sanitizer "${TRUDGEMOOR_ASAN_BUILD:-$root/build-asan}" "-DTRUDGEMOOR_SANITIZE=ON"
-
+# suite NAME BUILD_DIR [CMAKE_ARGS]: build into that folder and run the whole suite there.
+suite() (
+    set -e
+    TRUDGEMOOR_FOR=test TRUDGEMOOR_BUILD="$2" TRUDGEMOOR_CMAKE_ARGS="${3:-}" "$root/tools/setup.sh" ||
+        { echo "the $1 build failed"; exit 1; }
+    cd "$2" && on_display "${run[@]}"
+)
+normal="${TRUDGEMOOR_BUILD:-$root/build}"
+sanitizer="${TRUDGEMOOR_ASAN_BUILD:-$root/build-asan}"
+part normal "$normal" suite normal "$normal" "${TRUDGEMOOR_CMAKE_ARGS:-}"
+part sanitizer "$sanitizer" suite sanitizer "$sanitizer" "-DTRUDGEMOOR_SANITIZE=ON"
 # Third, the Windows build: its unit tests and its zip played under Wine (tools/windows.sh).
-windows_log="$(mktemp)"
-"$root/tools/windows.sh" --test 2>&1 | tee "$windows_log"
-windows_status=${PIPESTATUS[0]}
-{
-    echo "== windows (${TRUDGEMOOR_WINDOWS_BUILD:-$root/build-windows}): $( ((windows_status == 0)) && echo passed || echo FAILED)"
-    grep -E '^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|FAIL: |window 800x800)' "$windows_log"
-} >>"$summaries"
-rm -f "$windows_log"
-((windows_status == 0)) || failed=1
+part windows "${TRUDGEMOOR_WINDOWS_BUILD:-$root/build-windows}" "$root/tools/windows.sh" --test
 
 echo
 cat "$summaries"
