@@ -142,16 +142,17 @@ hold_key() {
 
 # grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean
 # grey `l` of the grab (or of that region of it) passes the awk TEST (e.g. "l < 0.4"), for at
-# most 10 s: a busy machine may take a while to show what a key did. Fails after that.
+# most a minute: a busy machine (a sanitizer build beside three busy processes a core took over
+# 10 s for its first frame) may take a while to show what a key did. Fails after that.
 grab_until() {
     local i l
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         shot "$1" "$2"
         l="$(lightness "$2" "${4:-$scene_region}")"
         [[ "$l" =~ ^[0-9.e-]+$ ]] && awk -v l="$l" "BEGIN { exit !($3) }" && return
         sleep 0.2
     done
-    fail "the window's lightness is $l, not $3, after 10 s"
+    fail "the window's lightness is $l, not $3, after a minute"
 }
 
 # walks_after_p ID PLAYING: P goes on from a pause (the scene as light as PLAYING again) and
