@@ -1,0 +1,59 @@
+#include "RestPolicy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+sf::Time ms(int milliseconds) {
+    return sf::milliseconds(milliseconds);
+}
+} // namespace
+
+TEST(RestPolicy, PlayingEveryFrameIsDrawn) {
+    RestPolicy rest;
+    for (int at = 0; at < 2000; at += 16)
+        EXPECT_TRUE(rest.draws(ms(at), false, false));
+}
+
+// Frames 16 ms apart from 1 s on, paused from the first: what is drawn, and why.
+TEST(RestPolicy, AtRestThePauseIsShownTwiceThenOnlyWhenAskedOrToKeepItFresh) {
+    struct Row {
+        int at;
+        bool ask;
+        bool drawn;
+        const char* why;
+    };
+    const std::vector<Row> rows = {
+        {1000, false, true, "the pause's first frame"},
+        {1016, false, true, "its second, for the other buffer"},
+        {1032, false, false, "unchanged"},
+        {1480, false, false, "unchanged, under half a second since"},
+        {1516, false, true, "half a second since: kept fresh"},
+        {1532, false, false, "unchanged"},
+        {1548, true, true, "asked: an event"},
+        {1564, false, false, "unchanged again"},
+        {900, false, true, "a reading from before the last one"},
+    };
+    RestPolicy rest;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.ask)
+            rest.ask();
+        EXPECT_EQ(rest.draws(ms(row.at), true, false), row.drawn);
+    }
+}
+
+TEST(RestPolicy, MinimisedNothingIsDrawnAndBackThePauseIsShownAgain) {
+    RestPolicy rest;
+    rest.draws(ms(0), true, false);
+    rest.draws(ms(16), true, false);
+    for (int at = 32; at < 3000; at += 16) {
+        if (at % 160 == 0)
+            rest.ask(); // the window's events go on
+        EXPECT_FALSE(rest.draws(ms(at), true, true));
+    }
+    EXPECT_TRUE(rest.draws(ms(3000), true, false));
+    EXPECT_TRUE(rest.draws(ms(3016), true, false));
+    EXPECT_FALSE(rest.draws(ms(3032), true, false));
+}
