@@ -28,11 +28,11 @@ TEST(RestPolicy, AtRestThePauseIsShownTwiceThenOnlyWhenAskedOrToKeepItFresh) {
         {1000, false, true, "the pause's first frame"},
         {1016, false, true, "its second, for the other buffer"},
         {1032, false, false, "unchanged"},
-        {1480, false, false, "unchanged, under half a second since"},
-        {1516, false, true, "half a second since: kept fresh"},
-        {1532, false, false, "unchanged"},
-        {1548, true, true, "asked: an event"},
-        {1564, false, false, "unchanged again"},
+        {2000, false, false, "unchanged, under a second since"},
+        {2016, false, true, "a second since: kept fresh"},
+        {2032, false, false, "unchanged"},
+        {2048, true, true, "asked: an event"},
+        {2064, false, false, "unchanged again"},
         {900, false, true, "a reading from before the last one"},
     };
     RestPolicy rest;

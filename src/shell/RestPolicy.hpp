@@ -9,7 +9,7 @@
 // window fresh where the system drops what it showed. Minimised, nothing is drawn.
 class RestPolicy {
   public:
-    static constexpr sf::Int64 freshEveryMicroseconds = 500000;
+    static constexpr sf::Int64 freshEveryMicroseconds = 1000000;
     static constexpr int settleFrames = 2;
 
     // Something that may change the picture, or needs it shown again, came in this frame.
