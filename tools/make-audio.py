@@ -445,10 +445,11 @@ HUM_LENGTH = RATE                                    # one second, looped while 
 
 
 def hum():
-    """An uneasy hum in the band laptop speakers still give: 196 Hz beating against 198 Hz,
-    harmonics up to 784 Hz, a faint tritone above, a throb four times a second and a breath of
-    noise between about 200 and 600 Hz, saturated; every part whole cycles in its second, so it
-    loops without a seam."""
+    """The wisp's uneasy hum, 98 % of its energy between 150 and 800 Hz, where laptop speakers
+    still give sound: 196 Hz beating against 198 Hz, harmonics at 392, 588 and 784 Hz, a faint
+    tritone (277 Hz), a throb four times a second and a breath of noise between about 200 and
+    600 Hz, saturated (tanh) so that it is dense and carries at a low volume; every part makes
+    whole cycles in its second, so it loops without a seam."""
     rng = random.Random(83)
     n = HUM_LENGTH
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
