@@ -3,6 +3,9 @@
 # Z and X, with the window resized and unfocused now and then. It passes when the game never
 # stops by itself, prints no sanitizer report, ends with status 0 on Escape, and its resident
 # memory, read at the window's opening size, grows by less than 1 MiB from 10 s in to the end.
+# Memory takes one step at the first resize (the X server's shared picture of the window and the
+# C library's heap settle at a larger size once, then stay flat), so the run first shows the
+# largest and the smallest size it may use, whatever its seed.
 #   soak.sh GAME [--seconds N] [--seed S]     (60 s and seed 1 by default)
 # By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
 set -euo pipefail
@@ -25,11 +28,24 @@ e2e_begin "$game_file"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
-# The strips' pictures are as large as the window shows them, so memory is compared at one size:
-# the window's opening size, held a second for the pictures of that size to be made.
-rss_at_opening_size() {
-    xdotool windowsize "$id" "$window_width" "$window_height" 2>/dev/null || true
+# show_size W H: the window at that size and drawn there (for at most a minute each), then held a
+# second for the pictures of that size that come after the first frame.
+show_size() {
+    local i got=""
+    xdotool windowsize "$id" "$1" "$2" 2>/dev/null || true
+    for ((i = 0; i < 300; i++)); do
+        got="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+        [[ "$got" == "${1}x$2" ]] && break
+        sleep 0.2
+    done
+    [[ "$got" == "${1}x$2" ]] || fail "the window is ${got:-not there}, not ${1}x$2, after a minute"
+    grab_until "$id" "$work/size.png" "l > 0.2" "$((${1} / 2))x$((${2} / 2))+$((${1} / 4))+$((${2} / 4))"
     sleep 1
+}
+# The strips' pictures are as large as the window shows them, so memory is compared at one size:
+# the window's opening size.
+rss_at_opening_size() {
+    show_size "$window_width" "$window_height"
     rss_kib
 }
 alive() { kill -0 "$game_pid" 2>/dev/null; }
@@ -43,6 +59,10 @@ id="$(wait_window)"
 open_other_window 200x80+900+50
 xdotool windowfocus "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
+# The largest and the smallest size the random resizes below may give, then the opening size.
+show_size 1199 1199
+show_size 200 200
+show_size "$window_width" "$window_height"
 
 RANDOM=$seed
 keys=(Left Right z x)
