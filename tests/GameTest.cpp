@@ -701,8 +701,8 @@ class OwnDisplay {
   public:
     OwnDisplay() {
         const std::string start =
-            "Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x900x24 3>" +
-            (folder / "display").string() + " 2>/dev/null & echo $!";
+            "Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x900x24 3>" +
+            (folder / "display").string() + " >/dev/null 2>&1 & echo $!";
         if (FILE* shell = popen(start.c_str(), "r")) {
             if (std::fscanf(shell, "%d", &pid) != 1)
                 pid = 0;
@@ -718,11 +718,11 @@ class OwnDisplay {
         if (!display.empty())
             setenv("DISPLAY", display.c_str(), 1);
     }
+    // The server ends itself once its last client, SFML's connection, closes at the process's
+    // end: ended before that, it would take the process with it.
     ~OwnDisplay() {
         if (holder > 0)
             kill(holder, SIGTERM);
-        if (pid > 0)
-            kill(pid, SIGTERM);
     }
     // Whether KEY could be held down there: held by a background xdotool until `letGo`.
     bool hold(const char* key, sf::Keyboard::Key code) {
