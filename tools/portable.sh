@@ -28,7 +28,7 @@ fi
 
 # What making the roots and packing needs; the test adds its virtual display and its tools.
 packages=(mmdebstrap dpkg-dev curl ca-certificates patchelf binutils librsvg2-bin
-    fonts-quicksand util-linux)
+    fonts-quicksand libstb-dev util-linux)
 ((testing)) && packages+=(xvfb xdotool x11-utils imagemagick sox desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
@@ -38,8 +38,9 @@ done
 if ((${#missing[@]})); then
     echo "portable: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Others' set-up on a shared machine may hold dpkg's lock a while.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 cache="${TRUDGEMOOR_PORTABLE_CACHE:-/var/cache/trudgemoor}"
@@ -94,8 +95,24 @@ make_root() {
 build_packages=build-essential,cmake,pkg-config,autoconf,automake,libtool,autopoint,xz-utils
 build_packages+=,bzip2,libx11-dev,libxrandr-dev,libgl1-mesa-dev,libudev-dev,libpulse-dev
 build_packages+=,libasound2-dev
+
+# Source packages come from the archive the machine already uses: where it has no deb-src
+# entries, the same list tools/windows.sh would add, each enabled Debian stanza as a source one.
+deb_src=/etc/apt/sources.list.d/trudgemoor-deb-src.sources
+if [[ ! -f "$deb_src" ]] && ! apt-cache showsrc libsfml 2>/dev/null | grep -q '^Package:'; then
+    echo "portable: adding deb-src entries for Debian's archive in $deb_src"
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+        /(^|\n)Types:[^\n]* deb( |\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: *no/ {
+            sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+        }' /etc/apt/sources.list.d/*.sources >"$deb_src.part" 2>/dev/null || true
+    [[ -f /etc/apt/sources.list ]] &&
+        sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list >"${deb_src%.sources}.list"
+    mv "$deb_src.part" "$deb_src"
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+fi
 bash "$here/deps.sh" --fetch "$cache/sources"
 build_libraries() {
+    # stb_image comes from this machine's libstb-dev, as for the other builds.
     mkdir -p "$made/root/opt/trudgemoor/include/stb"
     cp /usr/include/stb/stb_image.h "$made/root/opt/trudgemoor/include/stb/"
     bash "$here/in-root.sh" "$made/root" --read-only "$cache/sources:/sources" \
@@ -103,9 +120,6 @@ build_libraries() {
         { echo "portable: the libraries failed to build in $made/root/work" >&2; exit 1; }
     rm -rf "$made/root/work"
 }
-# stb_image comes from this machine's libstb-dev, as for the other builds.
-[[ -f /usr/include/stb/stb_image.h ]] ||
-    { echo "portable: installing libstb-dev"; apt-get install -y -qq --no-install-recommends libstb-dev; }
 after_root=build_libraries
 make_root build bullseye apt "$build_packages" "$here/deps.sh" /usr/include/stb/stb_image.h
 after_root=""
