@@ -64,8 +64,10 @@ wait_drawn() {
 # The Debian 12 build's opening frame, to hold the others against beside the player, who drops
 # into the scene as it opens; the wisp may have moved a little.
 beside_player="$((scene_side - 200))x$((scene_side - 16))+200+0"
+# It reads the tarball's own res/.
 mkdir "$work/reference"
-start_game "$repo" "$reference"
+tar -xzf "$download" -C "$work/reference"
+start_game "$work/reference/$name" "$reference"
 id="$(wait_window)"
 wait_drawn "$id" "$work/reference/opening.png"
 press_escape "$id"
