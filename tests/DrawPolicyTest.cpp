@@ -446,10 +446,11 @@ sf::Image frameAt(Game& game, sf::Vector2u window, bool shortcuts) {
     sf::RenderTexture target;
     EXPECT_TRUE(target.create(window.x, window.y));
     target.setView(sceneView(window));
-    game.getDrawPolicy().setShortcuts(shortcuts);
-    game.drawFrame(target); // clears the target itself
+    Canvas& canvas = game.requestFrame();
+    canvas.policy().setShortcuts(shortcuts);
+    canvas.draw(target); // clears the target itself
     target.display();
-    game.getDrawPolicy().setShortcuts(true);
+    canvas.policy().setShortcuts(true);
     return target.getTexture().copyToImage();
 }
 
@@ -480,9 +481,9 @@ TEST(DrawPolicy, TheRealGameLooksAsDrawnPlainlyToThePixel) {
     // Places across the backdrop's and the ground's repeats, the wisp and the finish in sight.
     for (int place = 0; place < 12; ++place) {
         const int worldX = 37 + 161 * place;
-        while (game.getPlayer().getX() < worldX)
+        while (game.getWorld().player.getX() < worldX)
             game.updateStep(right, sf::Time::Zero);
-        SCOPED_TRACE(game.getPlayer().getX());
+        SCOPED_TRACE(game.getWorld().player.getX());
         for (const auto& c : sizes) {
             const sf::Vector2u size = c.size;
             SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
@@ -491,10 +492,10 @@ TEST(DrawPolicy, TheRealGameLooksAsDrawnPlainlyToThePixel) {
             frameAt(game, size, true); // the first at this size, drawn plainly
             expectTheSameButForRounding(frameAt(game, size, true), frameAt(game, size, false),
                                         c.exact);
-            EXPECT_TRUE(
-                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::background)));
-            EXPECT_TRUE(
-                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::groundTile)));
+            EXPECT_TRUE(game.requestFrame().policy().copies(
+                AssetManager::getTexture(pictures::background)));
+            EXPECT_TRUE(game.requestFrame().policy().copies(
+                AssetManager::getTexture(pictures::groundTile)));
         }
     }
 }
