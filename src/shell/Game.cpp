@@ -36,7 +36,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     stepClock.restart();
     gameClock.restart();
     setUpTexts();
-    world.emplace();
+    assembleWorld();
 }
 
 // Centred on the pointer's monitor, inside what its panels leave: the scene's size where that
@@ -69,9 +69,16 @@ void Game::setUpTexts() {
     hint.setFont(font);
 }
 
-Game::World::World()
-    : finishFlag(false), player(&finishFlag), wisp(new Monster()),
-      finish(new Finish()), entities{&player, wisp, finish, &ground, &background} {}
+Game::World::World() : finishFlag(false), player(&finishFlag) {}
+
+void Game::assembleWorld() {
+    world.emplace();
+    // The Monster and the Finish last as long as the process: they are never released.
+    world->wisp = new Monster();
+    world->finish = new Finish();
+    world->entities = {&world->player, world->wisp, world->finish, &world->ground,
+                       &world->background};
+}
 
 void Game::run() {
     setPauseOnFocusLoss(true);

@@ -56,8 +56,8 @@ class Game {
         Player player;
         Ground ground;
         Background background;
-        Entity* wisp;   // the Monster and the Finish last as long as the process:
-        Entity* finish; // they are never released
+        Entity* wisp = nullptr;
+        Entity* finish = nullptr;
         EntityList entities;
     };
 
@@ -105,6 +105,7 @@ class Game {
   private:
     void openWindow();
     void setUpTexts();
+    void assembleWorld();
     // The keyboard and the pads as held now, either pressing, but only while the window has
     // focus: the live state is the whole desktop's, and keys typed into another window are not
     // the game's.
