@@ -64,3 +64,12 @@ void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height)
     SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left,
                  area.bottom - area.top, SWP_NOOWNERZORDER);
 }
+
+// SFML makes the window on Windows, centred rightly; the game then places it.
+sf::WindowHandle makeWindow(int, int, int, int, const char*, int) {
+    return nullptr;
+}
+
+void drawIn(sf::Window& window, sf::WindowHandle made) {
+    window.create(made, sf::ContextSettings());
+}
