@@ -25,6 +25,13 @@ bool listed(const std::vector<long>& atoms, const char* name) {
     return std::find(atoms.begin(), atoms.end(), static_cast<long>(xAtom(name))) != atoms.end();
 }
 
+void setAtoms(Display* display, Window window, const char* property,
+              const std::vector<Atom>& atoms) {
+    XChangeProperty(display, window, xAtom(property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
+}
+
 void setCardinal(Display* display, Window window, const char* property, long value) {
     XChangeProperty(display, window, xAtom(property), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
@@ -134,6 +141,34 @@ bool shownFullScreen(sf::WindowHandle window) {
     return listed(xLongs(xWindow(window), "_NET_WM_STATE", XA_ATOM), "_NET_WM_STATE_FULLSCREEN");
 }
 
+void markFullScreen(sf::WindowHandle window, bool on) {
+    Display* display = xConnection();
+    if (!display)
+        return;
+    const long fullScreen = static_cast<long>(xAtom("_NET_WM_STATE_FULLSCREEN"));
+    std::vector<Atom> states;
+    for (long state : xLongs(xWindow(window), "_NET_WM_STATE", XA_ATOM))
+        if (state != fullScreen)
+            states.push_back(static_cast<Atom>(state));
+    if (on)
+        states.push_back(static_cast<Atom>(fullScreen));
+    setAtoms(display, xWindow(window), "_NET_WM_STATE", states);
+    XFlush(display);
+}
+
+ScreenRect windowArea(sf::WindowHandle window) {
+    Display* display = xConnection();
+    if (!display)
+        return {};
+    Window root = None, child = None;
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, xWindow(window), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, xWindow(window), root, 0, 0, &rootX, &rootY, &child))
+        return {};
+    return {rootX, rootY, static_cast<int>(width), static_cast<int>(height)};
+}
+
 void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height) {
     Display* display = xConnection();
     if (!display)
@@ -145,13 +180,6 @@ void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height)
 }
 
 namespace {
-void setAtoms(Display* display, Window window, const char* property,
-              const std::vector<Atom>& atoms) {
-    XChangeProperty(display, window, xAtom(property), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(atoms.data()),
-                    static_cast<int>(atoms.size()));
-}
-
 // Until the window shows (the window manager maps it when it has taken it on), as SFML waits for
 // its own windows; a bound for a window manager that never does.
 void waitUntilShown(Display* display, Window window) {

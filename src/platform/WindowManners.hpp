@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Desktop.hpp"
+
 #include <SFML/Window/Window.hpp>
 #include <SFML/Window/WindowHandle.hpp>
 
@@ -42,6 +44,12 @@ void askFullScreen(sf::WindowHandle window, bool on);
 // asking or its own toggle.
 bool shownFullScreen(sf::WindowHandle window);
 
+// Where no window manager runs: writes the window's own _NET_WM_STATE as full screen or not, as
+// the game has made it, so that one that starts later (or a pager) reads it rightly, and a dead
+// one's full screen is not left there.
+void markFullScreen(sf::WindowHandle window, bool on);
+// The window's inside on the desktop, as the display has it now.
+ScreenRect windowArea(sf::WindowHandle window);
 // Moves and sizes the window's inside, and raises it: the game's own full screen where no
 // window manager runs.
 void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height);

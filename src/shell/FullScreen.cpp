@@ -5,10 +5,10 @@
 #include "Scene.hpp"
 
 namespace {
+// As the display has it now: SFML's size is the one its last event reported, which a move made
+// this frame has not reached yet.
 ScreenRect areaOf(const sf::RenderWindow& window) {
-    const sf::Vector2i at = window.getPosition();
-    const sf::Vector2u size = window.getSize();
-    return {at.x, at.y, static_cast<int>(size.x), static_cast<int>(size.y)};
+    return windowArea(window.getSystemHandle());
 }
 
 void setArea(sf::RenderWindow& window, const ScreenRect& area) {
@@ -34,6 +34,7 @@ void FullScreen::toggle(sf::RenderWindow& window) {
         windowed = areaOf(window);
         coverMonitor(window, desktop);
         full = true;
+        markFullScreen(handle, true);
         return;
     }
     // Back where it was, on the screen as it is now; placed afresh on its monitor where the
@@ -45,6 +46,7 @@ void FullScreen::toggle(sf::RenderWindow& window) {
                        .inside;
     setArea(window, back);
     full = false;
+    markFullScreen(handle, false);
 }
 
 void FullScreen::follow(const sf::RenderWindow& window) {
