@@ -22,6 +22,7 @@ e2e_begin() {
 
 cleanup() {
     if [[ -n "$other_pid" ]]; then kill "$other_pid" 2>/dev/null || true; fi
+    let_go_key
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill -9 "$game_pid" 2>/dev/null || true
     fi
@@ -133,11 +134,27 @@ lightness() {
     /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
 
-# hold_key KEY SECONDS: KEY held down that long, and let go whatever happens.
-hold_key() {
-    xdotool keydown "$1"
-    sleep "$2" || true
-    xdotool keyup "$1"
+# hold_key KEY SECONDS: KEY held down that long, and let go. Held by one xdotool command: a key
+# that one xdotool presses and another lets go reads up once the first exits, while the server
+# goes on repeating it.
+hold_key() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
+
+# hold_key_down KEY: KEY held down, by one xdotool command in the background, until let_go_key,
+# for a script that looks at the game meanwhile; more than one may be held. Let go at exit.
+key_holders=()
+held_keys=()
+hold_key_down() {
+    xdotool keydown "$1" sleep 600 keyup "$1" &
+    key_holders+=($!)
+    held_keys+=("$1")
+}
+# let_go_key: every key hold_key_down holds let go.
+let_go_key() {
+    ((${#key_holders[@]})) || return 0
+    kill "${key_holders[@]}" 2>/dev/null || true
+    wait "${key_holders[@]}" 2>/dev/null || true
+    xdotool keyup "${held_keys[@]}" 2>/dev/null || true
+    key_holders=() held_keys=()
 }
 
 # grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean

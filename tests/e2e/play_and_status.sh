@@ -14,10 +14,10 @@ awk -v s="$share" 'BEGIN { exit !(s > 0.01) }' || fail "no status text in the co
 
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-xdotool keydown Right
+hold_key_down Right
 sleep 2
 shot "$id" "$work/walked.png"
-xdotool keyup Right
+let_go_key
 for name in still walked; do
     /usr/bin/convert "$work/$name.png" -crop "$ground_band" +repage "$work/$name-ground.png"
 done
