@@ -24,7 +24,9 @@ part() {
     status=${PIPESTATUS[0]}
     {
         echo "== $name ($folder): $( ((status == 0)) && echo passed || echo FAILED)"
-        grep -E "$summary_lines" "$log"
+        # A part that stopped before its tests says why in its last lines.
+        grep -E "$summary_lines" "$log" ||
+            { ((status == 0)) || grep -v '^[[:space:]]*$' "$log" | tail -n 3 | sed 's/^/   /'; }
     } >>"$summaries"
     rm -f "$log"
     ((status == 0)) || failed=1
