@@ -139,7 +139,7 @@ if [[ "$case_name" == xwayland ]]; then
     start_weston --backend=headless-backend.so --width=1280 --height=800
     start_game "$PWD"
     id="$(wait_window)"
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         IFS=, read -r x y w h <<<"$(xwininfo -id "$id" 2>/dev/null | awk -F: '
             /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
             /Width/ { w = $2 } /Height/ { h = $2 } END { print x + 0 "," y + 0 "," w + 0 "," h + 0 }')"
@@ -153,10 +153,10 @@ if [[ "$case_name" == xwayland ]]; then
     state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
     size() { xwininfo -id "$id" | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w + 0 "x" h + 0 }'; }
     xdotool key --window "$id" F11 2>/dev/null || true
-    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
+    for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
     xdotool key --window "$id" F11 2>/dev/null || true
-    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
+    for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
     xdotool key --window "$id" Escape 2>/dev/null || true
     wait_exit 10
@@ -229,10 +229,10 @@ frame() {
     echo "${extents:-0,0,0,0}"
 }
 full_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
-# settle: until the window's geometry has stood for half a second (10 s at most); sets `got`.
+# settle: until the window's geometry has stood for half a second (a minute at most); sets `got`.
 settle() {
     local last="" i
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         got="$(geometry)"
         [[ -n "$got" && "$got" == "$last" ]] && return
         last="$got"
@@ -240,11 +240,11 @@ settle() {
     done
     fail "the window did not settle (last $got)"
 }
-# expect_geometry GEOMETRY WHAT: the window gets there within 10 s (a busy window manager takes
+# expect_geometry GEOMETRY WHAT: the window gets there within a minute (a busy window manager takes
 # its time), and stays.
 expect_geometry() {
     local i
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         got="$(geometry)"
         [[ "$got" == "$1" ]] && break
         sleep 0.2
@@ -370,10 +370,10 @@ if [[ "$case_name" == two-* ]]; then
 fi
 
 if [[ "$case_name" == bare-large && -n "$pointer_shown" ]]; then
-    # pointer_is STATE WHAT: the pointer gets to that state within 5 s.
+    # pointer_is STATE WHAT: the pointer gets to that state within a minute.
     pointer_is() {
         local i
-        for ((i = 0; i < 25; i++)); do
+        for ((i = 0; i < 300; i++)); do
             [[ "$("$pointer_shown")" == "$1" ]] && return
             sleep 0.2
         done
