@@ -49,7 +49,7 @@ TEST(Pause, TheMusicAndEverySoundWaitWhereTheyAreAndGoOnFromThere) {
     music.play();
     // Two sounds of their own: the same one started again at once would not be stacked.
     cues.play({WorldEvent::Footfall});
-    cues.play({WorldEvent::Blow});
+    cues.play({WorldEvent::Hit});
     wait(200);
     ASSERT_EQ(cues.voicesPlaying(), 2u);
 
@@ -194,7 +194,7 @@ class ScriptedGame : public ::testing::Test {
         return game.frame(sf::milliseconds(12), reading, [keys] { return keys; });
     }
     sf::Time played() const { return game.getPause().played(reading); }
-    double leakage() { return game.getPlayer().getLeakage(); }
+    double leakage() { return game.getWorld().player.getLeakage(); }
     // Frames until the wisp punches the bag (walking to it first); the time played then.
     sf::Time untilPunch(KeyState keys = {}) {
         const double before = leakage();
@@ -208,7 +208,7 @@ class ScriptedGame : public ::testing::Test {
         for (int i = 0; i < 2000 / frameMs; ++i)
             EXPECT_FALSE(frame());
         game.handleEvent(keyPressed(sf::Keyboard::P));
-        ASSERT_FALSE(game.paused());
+        ASSERT_FALSE(game.getPause().paused());
     }
 
     Game game;
@@ -252,7 +252,7 @@ TEST_F(ScriptedGame, AfterAnyPauseTheNextPunchComesASecondOfPlayAfterTheLast) {
             while (played() < last + sf::milliseconds(afterMs))
                 frame();
             row.pause();
-            ASSERT_TRUE(game.paused());
+            ASSERT_TRUE(game.getPause().paused());
             standThenGoOn();
             const sf::Time next = untilPunch();
             EXPECT_GT(next - last, sf::seconds(1.f));
@@ -283,7 +283,7 @@ TEST_F(ScriptedGame, APausedGameShowsFarFewerFramesAndAnswersAKeyInTheNext) {
         frame();
         EXPECT_EQ(game.framesShown(), shown + 1);
     }
-    EXPECT_FALSE(game.paused());
+    EXPECT_FALSE(game.getPause().paused());
     shown = game.framesShown();
     EXPECT_TRUE(frame()); // play goes on at once
     EXPECT_EQ(game.framesShown(), shown + 1);
