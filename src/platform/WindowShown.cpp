@@ -8,11 +8,14 @@
 
 bool windowMinimised(sf::WindowHandle window) {
     Display* display = xConnection();
-    if (!display)
+    if (!display || !window)
         return false;
     const Window id = static_cast<Window>(window);
+    XErrorsCaught errors(display); // a window closed meanwhile is not shown either
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(display, id, &attributes) || errors.seen())
+        return false;
+    if (attributes.map_state != IsViewable)
         return true;
     // A compositing window manager may keep a minimised window mapped, for its thumbnails.
     const std::vector<long> state = xLongs(id, "_NET_WM_STATE", XA_ATOM);

@@ -152,7 +152,8 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
                        world->finish->getSprite().getGlobalBounds(),
                        statusLine.getText().getGlobalBounds(), frameTime);
     // Asked only at rest: minimised, a window loses the focus, and that pauses the live game.
-    const bool minimised = pause.paused() && windowMinimised(window.getSystemHandle());
+    const bool minimised =
+        pause.paused() && window.isOpen() && windowMinimised(window.getSystemHandle());
     if (!rest.draws(sinceStart, pause.paused(), minimised))
         return stepped;
     requestFrame();
