@@ -57,3 +57,17 @@ TEST(RestPolicy, MinimisedNothingIsDrawnAndBackThePauseIsShownAgain) {
     EXPECT_TRUE(rest.draws(ms(3016), true, false));
     EXPECT_FALSE(rest.draws(ms(3032), true, false));
 }
+
+// The pictures of a new size are made over the frames after its first one, so a resize at rest
+// is drawn on until they are.
+TEST(RestPolicy, AResizeAtRestIsDrawnForItsPicturesFrames) {
+    RestPolicy rest;
+    for (int frame = 0; frame < 10; ++frame)
+        rest.draws(ms(frame * 16), true, false);
+    rest.ask(RestPolicy::resizeFrames);
+    int drawn = 0;
+    for (int frame = 10; frame < 10 + 2 * RestPolicy::resizeFrames; ++frame)
+        drawn += rest.draws(ms(frame * 16), true, false);
+    EXPECT_GE(drawn, RestPolicy::resizeFrames);
+    EXPECT_LE(drawn, RestPolicy::resizeFrames + 2); // and one to keep it fresh
+}

@@ -164,7 +164,9 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
 
 void Game::handleEvent(const sf::Event& event) {
     // A pad's stick sends a stream of small moves, which change nothing shown.
-    if (event.type != sf::Event::JoystickMoved)
+    if (event.type == sf::Event::Resized)
+        rest.ask(RestPolicy::resizeFrames);
+    else if (event.type != sf::Event::JoystickMoved)
         rest.ask();
     switch (event.type) {
     case sf::Event::Closed:

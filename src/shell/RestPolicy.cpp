@@ -1,24 +1,30 @@
 #include "RestPolicy.hpp"
 
+#include <algorithm>
+
+void RestPolicy::ask(int frames) {
+    asked = std::max(asked, frames);
+}
+
 bool RestPolicy::draws(sf::Time reading, bool resting, bool minimised) {
-    const bool wasAsked = asked;
-    asked = false;
     if (minimised) {
-        shownResting = 0; // shown again in full once it is back
+        rested = false; // shown again in full once it is back
+        asked = 0;
         return false;
     }
-    if (!resting) {
-        shownResting = 0;
-        lastShown = reading;
-        return true;
+    if (!resting)
+        rested = false;
+    else if (!rested) {
+        rested = true;
+        ask(settleFrames);
     }
     // A reading from before the last drawn one (a clock handed in by a test) is not waited for.
-    const bool due = wasAsked || shownResting < settleFrames || reading < lastShown ||
-                     reading - lastShown >= sf::microseconds(freshEveryMicroseconds);
-    if (!due)
+    const bool fresh =
+        reading < lastShown || reading - lastShown >= sf::microseconds(freshEveryMicroseconds);
+    if (resting && asked == 0 && !fresh)
         return false;
-    if (shownResting < settleFrames)
-        ++shownResting;
+    if (asked > 0)
+        --asked;
     lastShown = reading;
     return true;
 }

@@ -11,15 +11,18 @@ class RestPolicy {
   public:
     static constexpr sf::Int64 freshEveryMicroseconds = 1000000;
     static constexpr int settleFrames = 2;
+    // A new window size: the pictures of that size are made over the frames after its first.
+    static constexpr int resizeFrames = 60;
 
-    // Something that may change the picture, or needs it shown again, came in this frame.
-    void ask() { asked = true; }
+    // Something that may change the picture, or needs it shown again, came in this frame: the
+    // next `frames` frames are drawn.
+    void ask(int frames = 1);
     // Whether the frame whose game clock reads `reading` is drawn; `resting` while paused,
     // `minimised` while the window is.
     bool draws(sf::Time reading, bool resting, bool minimised);
 
   private:
-    bool asked = false;
-    int shownResting = 0;
+    int asked = 0;       // frames still to draw, whatever else
+    bool rested = false; // the frame before was at rest
     sf::Time lastShown;
 };
