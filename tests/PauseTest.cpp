@@ -233,6 +233,9 @@ TEST_F(ScriptedGame, AfterAnyPauseTheNextPunchComesASecondOfPlayAfterTheLast) {
         {"a stop", [&] { game.stopped(previous); }},
         {"the pad in use pulled out",
          [&] {
+             // The pad counts only with the focus, which other windows on a shared X server
+             // may have taken meanwhile.
+             game.handleEvent(sf::Event{sf::Event::GainedFocus, {}});
              game.handleEvent(padEvent(sf::Event::JoystickMoved, 3));
              game.handleEvent(padEvent(sf::Event::JoystickDisconnected, 3));
              game.handleEvent(padEvent(sf::Event::JoystickConnected, 3));
@@ -244,7 +247,6 @@ TEST_F(ScriptedGame, AfterAnyPauseTheNextPunchComesASecondOfPlayAfterTheLast) {
              game.handleEvent(keyPressed(sf::Keyboard::P));
          }},
     };
-    game.handleEvent(sf::Event{sf::Event::GainedFocus, {}}); // the pad counts only with focus
     for (const Row& row : ways)
         for (int afterMs : {20, 500, 980}) {
             SCOPED_TRACE(std::string(row.way) + " " + std::to_string(afterMs) +
