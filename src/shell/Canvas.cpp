@@ -64,11 +64,14 @@ void Canvas::fit(sf::RenderWindow& window, sf::Vector2u size) {
 }
 
 void Canvas::show(sf::RenderWindow& window) {
-    // One more of the pictures the first frame did not show, from the second frame on: before
-    // the drawing, which takes the window's context back.
-    if (shownOnce)
+    // From the second frame on, before the drawing, which takes the window's context back: one
+    // more of the pictures the first frame did not show, and the pictures at scale 1 filtered as
+    // the scene now needs. The first frame shows those as loaded, plain: in a scaled window
+    // their mipmaps (the backdrop's about 40 ms) would hold it back.
+    if (shownOnce) {
         filtering.filterNext(window);
-    filtering.followScale(window);
+        filtering.followScale(window);
+    }
     draw(window);
     window.display();
     shownOnce = true;
