@@ -68,13 +68,13 @@ void Canvas::show(sf::RenderWindow& window) {
     // more of the pictures the first frame did not show, and the pictures at scale 1 filtered as
     // the scene now needs. The first frame shows those as loaded, plain: in a scaled window
     // their mipmaps (the backdrop's about 40 ms) would hold it back.
-    if (shownOnce) {
+    if (shown > 0) {
         filtering.filterNext(window);
         filtering.followScale(window);
     }
     draw(window);
     window.display();
-    shownOnce = true;
+    ++shown;
 }
 
 void Canvas::draw(sf::RenderTarget& target) const {
