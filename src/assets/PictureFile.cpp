@@ -3,6 +3,7 @@
 #include "ExifOrientation.hpp"
 #include "WebpPicture.hpp"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,8 +20,11 @@ bool loadPicture(sf::Image& image, const std::string& file) {
         return decodeWebp(bytes.data(), bytes.size(), image);
     if (!image.loadFromMemory(bytes.data(), bytes.size()))
         return false;
+    // The kinds that carry EXIF: a JPEG in its APP1 segment, a PNG in its eXIf chunk.
     const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) {
+    const bool jpeg = bytes.size() >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+    const bool png = bytes.size() >= 8 && std::memcmp(head, "\x89PNG", 4) == 0;
+    if (jpeg || png) {
         const int orientation = exifOrientation(bytes.data(), bytes.size());
         if (orientation != 1)
             image = shownUpright(image, orientation);
