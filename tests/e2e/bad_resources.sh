@@ -36,17 +36,18 @@ write_wav() {
     } >"$1"
 }
 
-# write_grey_png FILE SIDE: a real mid-grey PNG of SIDE × SIDE; 431 KB for 20000.
+# write_grey_png FILE SIDE [HEIGHT]: a real mid-grey PNG of SIDE × SIDE (or × HEIGHT); 431 KB for
+# 20000.
 write_grey_png() {
-    python3 - "$1" "$2" <<'EOF'
+    python3 - "$1" "$2" "${3:-$2}" <<'EOF'
 import struct, sys, zlib
-side = int(sys.argv[2])
+side, height = int(sys.argv[2]), int(sys.argv[3])
 def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 z = zlib.compressobj(9)
 row = b'\0' + b'\x80' * side  # no filter, then the grey
-idat = b''.join([z.compress(row) for _ in range(side)] + [z.flush()])
-header = struct.pack('>IIBBBBB', side, side, 8, 0, 0, 0, 0)
+idat = b''.join([z.compress(row) for _ in range(height)] + [z.flush()])
+header = struct.pack('>IIBBBBB', side, height, 8, 0, 0, 0, 0)
 with open(sys.argv[1], 'wb') as out:
     out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) +
               chunk(b'IEND', b''))
@@ -92,6 +93,7 @@ stray_after_good() {
 # What the game says of a file that is no picture it reads: the kinds it does read.
 picture_kinds="PNG, JPEG, WebP, BMP, TGA, PGM and PPM"
 not_a_picture="not a picture the game can load; it takes $picture_kinds"
+cut_short="cut short or damaged: it holds less than its header declares"
 
 outcome="" expected=""
 plays() { outcome=plays; }
@@ -164,7 +166,7 @@ case_zero_byte_picture() {
 case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    refuses res/textures/background.png "$not_a_picture"
+    refuses res/textures/background.png "$cut_short"
 }
 case_text_as_picture() {
     echo "this is not a picture" >"$textures/wendlock.png"
@@ -177,7 +179,7 @@ case_picture_too_wide() {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    refuses res/textures/finish.tga "$not_a_picture"
+    refuses res/textures/finish.tga "~20000 × 8 pixels, a side longer than the [0-9]+ this machine's graphics take"
 }
 case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
@@ -192,7 +194,7 @@ case_hero_pictures_resized() {
 }
 case_png_stalling_the_decoder() {
     cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
-    refuses res/textures/monster.png "$not_a_picture"
+    refuses res/textures/monster.png "$cut_short"
 }
 case_stray_picture_after_good() {
     stray_after_good "$textures" monster bmp
@@ -528,6 +530,109 @@ case_out_of_memory() { # it blamed six good pictures and said to restore them
     if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
     game_limit=(prlimit --as=2147483648)
     no_blame=1
+}
+
+# --- Pictures the decoders take, and those they do not ------------------------------------------
+
+# rows_reversed BMP: the BMP, stored bottom row first as ImageMagick writes it, rewritten top row
+# first (a negative height), as Pillow and ImageMagick read it upright.
+rows_reversed() {
+    python3 - "$1" <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+offset, = struct.unpack_from('<I', data, 10)
+width, height = struct.unpack_from('<ii', data, 18)
+bits, = struct.unpack_from('<H', data, 28)
+row = (width * bits + 31) // 32 * 4
+rows = [data[offset + i * row:offset + (i + 1) * row] for i in range(height)]
+struct.pack_into('<i', data, 22, -height)
+data[offset:offset + row * height] = b''.join(reversed(rows))
+open(sys.argv[1], 'wb').write(data)
+EOF
+}
+case_top_down_bmp_backdrop() {
+    /usr/bin/convert "$textures/background.png" "BMP3:$textures/background.bmp"
+    rm "$textures/background.png" && rows_reversed "$textures/background.bmp"
+    bad_files=0
+    plays
+}
+case_animated_webp_monster() { # its first frame is the monster; it was "cut short or damaged"
+    rm "$textures/monster.png"
+    /usr/bin/convert "$PWD/res/textures/monster.png" \( +clone -flop \) -loop 0 -delay 20 \
+        -define webp:lossless=true "WEBP:$textures/monster.webp"
+    bad_files=0
+    plays
+}
+case_png_with_exif_orientation() { # a quarter turn: the monster stored on its side
+    /usr/bin/convert "$PWD/res/textures/monster.png" -rotate 90 "PNG32:$work/turned.png"
+    python3 - "$work/turned.png" "$textures/monster.png" <<'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+tiff = b'II*\0\x08\0\0\0\x01\0' + b'\x12\x01\x03\0\x01\0\0\0' + b'\x08\0\0\0' + b'\0' * 4
+chunk = struct.pack('>I', len(tiff)) + b'eXIf' + tiff + struct.pack('>I', zlib.crc32(b'eXIf' + tiff))
+open(sys.argv[2], 'wb').write(data[:33] + chunk + data[33:])
+EOF
+    bad_files=0
+    plays
+}
+# jpeg_coded_as FILE MARKER PRECISION: the monster as a baseline JPEG whose frame header then
+# says another coding (a marker, in hex) or precision; the game refuses it from the header alone.
+jpeg_coded_as() {
+    /usr/bin/convert "$PWD/res/textures/monster.png" -background white -flatten "JPEG:$work/plain.jpg"
+    python3 - "$work/plain.jpg" "$1" "$2" "$3" <<'EOF'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+frame = data.index(b'\xff\xc0')
+data[frame + 1], data[frame + 4] = int(sys.argv[3], 16), int(sys.argv[4])
+open(sys.argv[2], 'wb').write(data)
+EOF
+    rm "$textures/monster.png"
+    bad_files=1
+}
+case_arithmetic_coded_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c9 8
+    refuses res/textures/monster.jpg "an arithmetic-coded JPEG, which the game does not decode"
+}
+case_twelve_bit_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c1 12
+    refuses res/textures/monster.jpg "a 12-bit JPEG, which the game does not decode"
+}
+case_lossless_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c3 8
+    refuses res/textures/monster.jpg "a lossless JPEG, which the game does not decode"
+}
+case_png_of_30000_square_monster() { # 937 KB of grey
+    write_grey_png "$textures/monster.png" 30000
+    bad_files=1
+    refuses res/textures/monster.png "30000 × 30000 pixels, more than the 4096 × 4096 the game takes"
+}
+case_jpeg_of_16000_square_monster() { # a small JPEG whose header says 16,000 × 16,000
+    jpeg_coded_as "$textures/monster.jpg" c0 8
+    python3 - "$textures/monster.jpg" <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+struct.pack_into('>HH', data, data.index(b'\xff\xc0') + 5, 16000, 16000)
+open(sys.argv[1], 'wb').write(data)
+EOF
+    refuses res/textures/monster.jpg "16000 × 16000 pixels, more than the 4096 × 4096 the game takes"
+}
+case_png_of_1_by_100000_finish() {
+    python3 - "$textures/finish.png" <<'EOF'
+import struct, sys, zlib
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+header = struct.pack('>IIBBBBB', 1, 100000, 8, 0, 0, 0, 0)
+pixels = zlib.compress(b'\0\x80' * 100000, 9)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                              chunk(b'IDAT', pixels) + chunk(b'IEND', b''))
+EOF
+    bad_files=1
+    refuses res/textures/finish.png "~1 × 100000 pixels, a side longer than the [0-9]+ this machine's graphics take"
+}
+case_backdrop_strip_16384_by_1024() { # SFML said it could not make a texture of 32768 × 800
+    write_grey_png "$textures/background.png" 16384 1024
+    bad_files=0
+    plays
 }
 
 if [[ "${1:-}" == "--list" ]]; then
