@@ -5,6 +5,7 @@
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
+#include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
 #include "Terminal.hpp"
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
         return *answered;
     enterGameFolder();
+    // Before any thread, window or GL driver: they are fitted to the process's limits.
+    if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
+        return stopWith(tooLittle);
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.

@@ -634,6 +634,47 @@ case_backdrop_strip_16384_by_1024() { # SFML said it could not make a texture of
     bad_files=0
     plays
 }
+case_backdrop_4096_square() { # the largest picture the game takes: 380 MB at its peak (431 MB sanitized)
+    write_grey_png "$textures/background.png" 4096
+    bad_files=0
+    plays
+}
+
+# --- Short of memory or of threads ---------------------------------------------------------------
+
+# address_space MB OUTCOME: the game under an address-space limit of MB (`ulimit -v`, which a
+# launcher or container may set), where it `plays` or `stops` saying memory ran out.
+address_space() {
+    # The sanitizer build reserves terabytes of address space for its shadow memory.
+    if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
+    game_limit=(prlimit --as=$(($1 << 20)))
+    if [[ "$2" == plays ]]; then
+        bad_files=0
+        plays
+    else
+        stops "ran out of memory: the game needs [0-9]+ MB of address space and its limit is $1 MB \\(ulimit -v\\); close other programs or give the game more memory"
+    fi
+}
+case_address_space_100_mb() { address_space 100 stops; } # the display was blamed
+case_address_space_200_mb() { address_space 200 stops; } #
+case_address_space_300_mb() { address_space 300 stops; } # its 18 good pictures were blamed
+case_address_space_400_mb() { address_space 400 plays; } # a segmentation fault in the GL driver
+case_address_space_500_mb() { address_space 500 plays; } #
+case_address_space_1_gb() { address_space 1024 plays; }  # ran out in its GL driver's threads
+case_address_space_4_gb() { address_space 4096 plays; }  #
+# tasks_limited N: the game as an ordinary user (a user id of this test's own, which no other
+# process has) who may run N tasks (`ulimit -u`); it plays, and its music is heard.
+tasks_limited() {
+    as_user=$((200000 + $$)) user_tasks=$1 music_heard=1 bad_files=0
+    plays
+}
+case_tasks_limited_to_4() { tasks_limited 4; }   # hung before its window: the renderer waited
+case_tasks_limited_to_12() { tasks_limited 12; } # for threads it could not have
+case_tasks_limited_to_20() { tasks_limited 20; } # played silent: "Failed to create thread"
+case_tasks_limited_to_3() { # the game's own threads do not fit
+    as_user=$((200000 + $$)) user_tasks=3
+    stops "too few tasks left to start: this user may run 3 \\(ulimit -u\\) and runs 1, and the game needs 3 more; close other programs or raise the limit"
+}
 
 if [[ "${1:-}" == "--list" ]]; then
     declare -F | sed -n 's/^declare -f case_//p'
@@ -657,6 +698,8 @@ closed_streams=0 # set where the game starts with its standard streams closed
 no_blame=0 # set where the game may play or stop, but must not blame its files
 plain_stderr=0 # set where stderr must hold one line, without a control character
 skipped="" # set, with the reason, where a case cannot run in this build
+as_user="" user_tasks="" # where set: the game runs as that user id, who may run that many tasks
+music_heard=0 # set where the game's music must be heard (recorded through OpenAL Soft's wave file)
 case_"$name"
 if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
@@ -681,6 +724,19 @@ good_window_ms=""
 if [[ "$outcome" == plays ]] && ((!no_blame)); then
     own_files_start
     good_window_ms=$own_ms
+fi
+
+if ((music_heard)); then
+    printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/case/out.wav" >"$work/alsoft.conf"
+    : >"$work/case/out.wav"
+    game_env+=(ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave)
+fi
+if [[ -n "$as_user" ]]; then
+    # What the user reads and writes is theirs: the case's folder, the game, the recording.
+    mkdir -p "$work/bin" && cp "$game" "$work/bin/" && game="$work/bin/$(basename "$game")"
+    chmod 755 "$work" && chmod -R a+rX "$work" && chmod a+w "$work/case" && chmod -f a+w "$work/case/out.wav" || true
+    game_env+=(HOME="$work/case")
+    game_limit=(setpriv --reuid="$as_user" --regid="$as_user" --clear-groups prlimit --nproc="$user_tasks" --)
 fi
 
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
@@ -719,6 +775,14 @@ if [[ "$outcome" == plays ]]; then
         slow=1 # measured again below: a busy machine may have slowed this start alone
     fi
     sleep 2
+    if ((music_heard)); then
+        # Sound: a byte past the recording's header that is not zero (silence is all zeros).
+        for ((i = 0; i < 600; i++)); do
+            [[ -n "$(tail -c +101 "$work/case/out.wav" | tr -d '\0' | head -c 1)" ]] && break
+            sleep 0.1
+        done
+        ((i < 600)) || fail "no music heard in a minute"
+    fi
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
     wait_exit 20
