@@ -107,13 +107,14 @@ TEST(PictureSizeFits, NoSideOverTheLargestTextureAndNoMorePixelsThanTheBudget) {
         bool fits;
     } cases[] = {
         {1024, 800, 16384, true},   // the game's own largest
-        {4096, 4096, 16384, true},  // the whole budget
-        {4097, 4096, 16384, false}, // a row more than the budget
-        {16384, 1024, 16384, true}, // long and thin, as much as the budget
+        {4000, 3000, 16384, true},  // the whole budget
+        {4000, 3001, 16384, false}, // a row more than the budget
+        {4096, 4096, 16384, false}, //
+        {16384, 732, 16384, true},  // long and thin, nearly the budget
         {16385, 1, 16384, false},   // longer than a texture can be
         {20000, 8, 16384, false},   // few pixels, but too wide
         {8192, 8192, 16384, false}, // a side a texture can have, four times the budget
-        {4096, 4096, 2048, false},  // a smaller GPU
+        {4000, 2000, 2048, false},  // a smaller GPU
         {2048, 2048, 2048, true},   //
         {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false}, // no overflow
     };
@@ -129,12 +130,12 @@ TEST(PictureSizeProblem, NamesTheSizeAndTheBoundItPasses) {
         std::uint64_t width, height;
         const char* problem;
     } cases[] = {
-        {4096, 4096, ""},
-        {30000, 30000, "30000 × 30000 pixels, more than the 4096 × 4096 the game takes"},
-        {4097, 4096, "4097 × 4096 pixels, more than the 4096 × 4096 the game takes"},
+        {4000, 3000, ""},
+        {30000, 30000, "30000 × 30000 pixels, more than the 12 million the game takes"},
+        {4096, 4096, "4096 × 4096 pixels, more than the 12 million the game takes"},
         {1, 100000, "1 × 100000 pixels, a side longer than the 16384 this machine's graphics take"},
         {0xFFFFFFFFu, 0xFFFFFFFFu,
-         "4294967295 × 4294967295 pixels, more than the 4096 × 4096 the game takes"},
+         "4294967295 × 4294967295 pixels, more than the 12 million the game takes"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pictureSizeProblem(c.width, c.height, 16384), c.problem);
@@ -152,8 +153,8 @@ TEST(PictureFileSafe, APictureIsSizedFromItsHeaderBeforeItIsDecoded) {
         {"a BMP", picture(dir, "plain.bmp", 64, 48), true},
         {"a TGA", picture(dir, "plain.tga", 64, 48), true},
         {"a JPEG", picture(dir, "plain.jpg", 64, 48), true},
-        {"a PPM of the whole budget", ppm(4096, 4096, 4096 * 4096 * 3), true},
-        {"a PPM header a row over the budget", ppm(4096, 4097), false},
+        {"a PPM of the whole budget", ppm(4000, 3000, 4000 * 3000 * 3), true},
+        {"a PPM header a row over the budget", ppm(4000, 3001), false},
         {"a PPM header of 16000 x 16000", ppm(16000, 16000), false},
         {"a BMP header of 16000 x 16000", bmp(16000, 16000), false},
         {"a TGA header of 16000 x 16000", tga(16000, 16000), false},
@@ -204,8 +205,9 @@ TEST(PictureFileSafe, APictureThatHoldsLessThanItsHeaderDeclaresIsRefused) {
     const std::string cut = whole.substr(0, whole.size() / 2);
     EXPECT_EQ(pictureDataProblem(cut.data(), cut.size()),
               "cut short or damaged: it holds less than its header declares");
-    // A 51-byte Radiance HDR header claiming 4096 x 4096 was a black backdrop of 410 MB.
-    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n";
+    // A 51-byte Radiance HDR header claiming 4096 x 4096 was a black backdrop of 410 MB; one of
+    // 2048 x 2048, within the bound of pixels, is refused for its kind.
+    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2048 +X 2048\n";
     EXPECT_EQ(pictureDataProblem(hdr.data(), hdr.size()),
               "a kind of picture the game cannot check; it takes PNG, JPEG, WebP, BMP, TGA, PGM "
               "and PPM");

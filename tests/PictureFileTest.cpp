@@ -230,5 +230,5 @@ TEST(PictureFile, AWebpIsShownAndOneCutShortOrTooLargeIsRefused) {
     EXPECT_EQ(width, 16000u);
     EXPECT_EQ(height, 16000u);
     EXPECT_EQ(pictureFileProblem((dir / "huge.webp").string()),
-              "16000 × 16000 pixels, more than the 4096 × 4096 the game takes");
+              "16000 × 16000 pixels, more than the 12 million the game takes");
 }

@@ -333,8 +333,8 @@ std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height, unsign
     const std::string size = std::to_string(width) + " × " + std::to_string(height) + " pixels";
     const std::uint64_t side = 1ull << 32; // no product of two sides below it overflows
     if (width >= side || height >= side || width * height > maxPicturePixels)
-        return size + ", more than the " + std::to_string(maxPictureSide) + " × " +
-               std::to_string(maxPictureSide) + " the game takes";
+        return size + ", more than the " + std::to_string(maxPicturePixels / 1000000) +
+               " million the game takes";
     if (width > maxSide || height > maxSide)
         return size + ", a side longer than the " + std::to_string(maxSide) +
                " this machine's graphics take";

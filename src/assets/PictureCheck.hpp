@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <string>
 
-// The most pixels a picture may have: 4096 × 4096, 64 MB once decoded. SFML sizes its pixels by
+// The most pixels a picture may have: 12 million (a 4000 × 3000 photo), 48 MB once decoded; more
+// took the game past 400 MB in its first frames (a 4096 × 4096 backdrop, 431 MB in the sanitizer
+// build, its mipmaps made on the GPU beside it). SFML sizes its pixels by
 // the header before it decodes them, so an 18-byte header claiming 16000 × 16000 took 1.5 GB;
 // the game's own largest picture is 1024 × 800.
-constexpr std::uint64_t maxPictureSide = 4096;
-constexpr std::uint64_t maxPicturePixels = maxPictureSide * maxPictureSide;
+constexpr std::uint64_t maxPicturePixels = 12000000;
 
 // Whether a picture of this declared size may be decoded: no more than maxPicturePixels in all,
 // and no side longer than `maxSide`, the largest texture this machine's OpenGL holds. Why not, in
-// words that name the size and the bound ("30000 × 30000 pixels, more than the 4096 × 4096 the
-// game takes"); empty when it fits.
+// words that name the size and the bound ("30000 × 30000 pixels, more than the 12 million the game
+// takes"); empty when it fits.
 std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height, unsigned maxSide);
 bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <string>
 
@@ -9,3 +10,7 @@
 // when it cannot be read or decoded. The file is read whole, so it must be one that pictureFileSafe
 // passes.
 bool loadPicture(sf::Image& image, const std::string& file);
+
+// The same picture, shown the same way, loaded into `texture`; most kinds without an sf::Image
+// between, whose copy of the pixels would raise the peak by as much again.
+bool loadPictureTexture(sf::Texture& texture, const std::string& file);

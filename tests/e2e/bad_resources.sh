@@ -436,12 +436,12 @@ EOF
     bad_files=1
     plays
 }
-case_pictures_over_the_budget() { # fourteen of 4096 × 4096: 1.6 GB and 9 to 14 s before
+case_pictures_over_the_budget() { # fourteen of 4096 × 4096 took 1.6 GB and 9 to 14 s before
     bad_files=1
-    write_grey_png "$work/big.png" 4096
-    for ((i = 0; i < 14; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
-    local big='res/textures/extra_[0-9]+\.png \(4096 × 4096\)'
-    stops "the pictures in res/textures hold 2[0-9]{2} million pixels, more than the 24 million the game loads; the largest are $big, $big and $big; remove the pictures that are not the game's own"
+    write_grey_png "$work/big.png" 3000
+    for ((i = 0; i < 4; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
+    local big='res/textures/extra_[0-9]+\.png \(3000 × 3000\)'
+    stops "the pictures in res/textures hold 39 million pixels, more than the 24 million the game loads; the largest are $big, $big and $big; remove the pictures that are not the game's own"
 }
 case_sixteen_bit_pgm() { # SFML said "PPM image not 8-bit" beside ours
     { printf 'P5\n4 4\n65535\n'; head -c 32 /dev/zero; } >"$textures/deep.pgm"
@@ -519,15 +519,15 @@ case_tga_monster_cut_in_half() { # played without a monster
     truncate -s $(($(stat -c %s "$textures/monster.tga") / 2)) "$textures/monster.tga"
     refuses res/textures/monster.tga 'cut short or damaged: it holds less than its header declares'
 }
-case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
+case_hdr_header_as_backdrop() { # 51 bytes of 4096 × 4096 taken for a black backdrop of 410 MB
     bad_files=1
     rm "$textures/background.png"
-    printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
+    printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 3000 +X 3000\n' >"$textures/background.hdr"
     refuses res/textures/background.hdr "a kind of picture the game cannot check; it takes $picture_kinds"
 }
 case_out_of_memory() { # it blamed six good pictures and said to restore them
     # The sanitizer build reserves terabytes of address space for its shadow memory.
-    if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
+    if [[ "$(ldd "$game")" == *libasan* ]]; then skipped="no address-space limit under the sanitizer"; fi
     game_limit=(prlimit --as=2147483648)
     no_blame=1
 }
@@ -604,7 +604,7 @@ case_lossless_jpeg_monster() {
 case_png_of_30000_square_monster() { # 937 KB of grey
     write_grey_png "$textures/monster.png" 30000
     bad_files=1
-    refuses res/textures/monster.png "30000 × 30000 pixels, more than the 4096 × 4096 the game takes"
+    refuses res/textures/monster.png "30000 × 30000 pixels, more than the 12 million the game takes"
 }
 case_jpeg_of_16000_square_monster() { # a small JPEG whose header says 16,000 × 16,000
     jpeg_coded_as "$textures/monster.jpg" c0 8
@@ -614,7 +614,7 @@ data = bytearray(open(sys.argv[1], 'rb').read())
 struct.pack_into('>HH', data, data.index(b'\xff\xc0') + 5, 16000, 16000)
 open(sys.argv[1], 'wb').write(data)
 EOF
-    refuses res/textures/monster.jpg "16000 × 16000 pixels, more than the 4096 × 4096 the game takes"
+    refuses res/textures/monster.jpg "16000 × 16000 pixels, more than the 12 million the game takes"
 }
 case_png_of_1_by_100000_finish() {
     python3 - "$textures/finish.png" <<'EOF'
@@ -629,15 +629,20 @@ EOF
     bad_files=1
     refuses res/textures/finish.png "~1 × 100000 pixels, a side longer than the [0-9]+ this machine's graphics take"
 }
-case_backdrop_strip_16384_by_1024() { # SFML said it could not make a texture of 32768 × 800
-    write_grey_png "$textures/background.png" 16384 1024
+case_backdrop_strip_16384_by_732() { # SFML said it could not make a texture of 32768 × 800
+    write_grey_png "$textures/background.png" 16384 732
     bad_files=0
     plays
 }
-case_backdrop_4096_square() { # the largest picture the game takes: 380 MB at its peak (431 MB sanitized)
-    write_grey_png "$textures/background.png" 4096
+case_backdrop_of_12_million_pixels() { # the most a picture may have: 4000 × 3000
+    write_grey_png "$textures/background.png" 4000 3000
     bad_files=0
     plays
+}
+case_backdrop_4096_square() { # took the game to 380 MB (431 MB in the sanitizer build)
+    write_grey_png "$textures/background.png" 4096
+    bad_files=1
+    refuses res/textures/background.png "4096 × 4096 pixels, more than the 12 million the game takes"
 }
 
 # --- Short of memory or of threads ---------------------------------------------------------------
@@ -646,7 +651,7 @@ case_backdrop_4096_square() { # the largest picture the game takes: 380 MB at it
 # launcher or container may set), where it `plays` or `stops` saying memory ran out.
 address_space() {
     # The sanitizer build reserves terabytes of address space for its shadow memory.
-    if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
+    if [[ "$(ldd "$game")" == *libasan* ]]; then skipped="no address-space limit under the sanitizer"; fi
     game_limit=(prlimit --as=$(($1 << 20)))
     if [[ "$2" == plays ]]; then
         bad_files=0
