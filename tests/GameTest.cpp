@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <locale>
 #include <thread>
 
@@ -381,6 +385,13 @@ sf::Event keyPressed(sf::Keyboard::Key code, bool alt = false) {
     return event;
 }
 
+[[maybe_unused]] sf::Event keyReleased(sf::Keyboard::Key code) {
+    sf::Event event;
+    event.type = sf::Event::KeyReleased;
+    event.key = {code, false, false, false, false};
+    return event;
+}
+
 sf::Event focusEvent(sf::Event::EventType type) {
     sf::Event event;
     event.type = type;
@@ -674,4 +685,109 @@ TEST_F(GameTest, TheHintStaysThroughTheShellsKeysAndGoesAtThePlayKeys) {
         frame(ms(12.f), {}, sf::seconds(4.1f));
         EXPECT_EQ(hintShows(*game), c.stays);
     }
+}
+
+TEST_F(GameTest, TheHintFadesWhileAPlayKeyStaysHeld) {
+    frame(ms(12.f), {}, sf::seconds(1.f));
+    const KeyState walking = keys(true, false, false, false);
+    for (int tenth = 12; tenth <= 24; ++tenth) // held from 1.2 s to 2.4 s, one frame a tenth
+        frame(ms(12.f), walking, sf::seconds(tenth / 10.f));
+    EXPECT_FALSE(hintShows(*game)) << "held from 1.2 s, the hint still shows at 2.4 s";
+}
+
+#ifndef _WIN32
+namespace {
+// An X server of this test's own, on which a key is held down for real (xdotool, in one command,
+// as a player holds it): a real key press reaches whichever window has the focus, so it must not
+// be the display that other tests' windows share. Each test runs in a process of its own, and
+// SFML opens the display named here at the first window.
+class OwnDisplay {
+  public:
+    OwnDisplay() {
+        const std::string start =
+            "Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x900x24 3>" +
+            (folder / "display").string() + " >/dev/null 2>&1 & echo $!";
+        if (FILE* shell = popen(start.c_str(), "r")) {
+            if (std::fscanf(shell, "%d", &pid) != 1)
+                pid = 0;
+            pclose(shell);
+        }
+        for (int i = 0; pid > 0 && i < 1200 && display.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream in(folder / "display");
+            int n = -1;
+            if (in >> n && n >= 0)
+                display = ":" + std::to_string(n);
+        }
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
+    }
+    // The server ends itself once its last client, SFML's connection, closes at the process's
+    // end: ended before that, it would take the process with it.
+    ~OwnDisplay() {
+        if (holder > 0)
+            kill(holder, SIGTERM);
+    }
+    // Whether KEY could be held down there: held by a background xdotool until `letGo`.
+    bool hold(const char* key, sf::Keyboard::Key code) {
+        const std::string held = std::string("xdotool keydown ") + key + " sleep 60 keyup " + key +
+                                 " >/dev/null 2>&1 & echo $!";
+        if (display.empty())
+            return false;
+        if (FILE* shell = popen(held.c_str(), "r")) {
+            if (std::fscanf(shell, "%d", &holder) != 1)
+                holder = 0;
+            pclose(shell);
+        }
+        return holder > 0 && waitFor(code, true);
+    }
+    bool letGo(const char* key, sf::Keyboard::Key code) {
+        if (holder > 0)
+            kill(holder, SIGTERM);
+        holder = 0;
+        const std::string release = std::string("xdotool keyup ") + key + " >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(release.c_str());
+        return waitFor(code, false);
+    }
+    std::string display;
+
+  private:
+    static bool waitFor(sf::Keyboard::Key code, bool down) {
+        for (int i = 0; i < 1200 && sf::Keyboard::isKeyPressed(code) != down; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return sf::Keyboard::isKeyPressed(code) == down;
+    }
+    TempDir folder;
+    int pid = 0;
+    int holder = 0;
+};
+} // namespace
+#endif
+
+// X's key repeat sends a release and a press while P stays down: the game reads the key's live
+// state at the release, and the press after it pauses nothing a second time.
+TEST(HeldKey, ARepeatIsNotASecondPress) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends no release while a key is held; xdotool is X's";
+#else
+    OwnDisplay own;
+    ASSERT_FALSE(own.display.empty()) << "no X server of the test's own";
+    TempDir dir;
+    makeResourceFolder(dir.path());
+    WorkingDirectory here(dir.path());
+    Game game;
+    game.frame(ms(12.f), sf::seconds(1.f), [] { return KeyState{}; });
+    game.handleEvent(keyPressed(sf::Keyboard::P));
+    ASSERT_TRUE(game.getPause().paused());
+
+    ASSERT_TRUE(own.hold("p", sf::Keyboard::P)) << "xdotool could not hold P down";
+    game.handleEvent(keyReleased(sf::Keyboard::P));
+    game.handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(game.getPause().paused()) << "a repeat of the held P went on from the pause";
+
+    ASSERT_TRUE(own.letGo("p", sf::Keyboard::P)) << "P stayed down";
+    game.handleEvent(keyReleased(sf::Keyboard::P));
+    game.handleEvent(keyPressed(sf::Keyboard::P)); // a press of its own after a real release
+    EXPECT_FALSE(game.getPause().paused());
+#endif
 }
