@@ -317,6 +317,9 @@ grab_until root "$work/placed.png" "l > 0.1" "${w}x$((h / 10))+$x+$((y + h - h /
 # Told to the desktop by the game itself, with or without a window manager.
 xdotool search --pid "$game_pid" 2>/dev/null | grep -qx "$id" || fail "_NET_WM_PID does not name it"
 xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 200 by 200' || fail "no least size"
+# Made at the size it has (where openbox tells its frame before the window shows, with it).
+xprop -id "$id" WM_NORMAL_HINTS | grep -q "program specified size: $w by $h" ||
+    fail "made at another size than its ${w}x$h: $(xprop -id "$id" WM_NORMAL_HINTS | tr -s '\n\t' ' ')"
 [[ -n "$(xprop -id "$id" WM_CLIENT_MACHINE | sed -n 's/.*= //p')" ]] || fail "no WM_CLIENT_MACHINE"
 
 # full_screen_and_back MONITOR: F11 covers the monitor, Alt+Enter gives back the old window.
