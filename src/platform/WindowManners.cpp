@@ -248,11 +248,10 @@ sf::WindowHandle makeWindow(const std::function<ScreenRect(const FrameExtents&)>
     set.border_pixel = 0;
     set.event_mask = StructureNotifyMask | PropertyChangeMask; // its frame and showing, here
     ScreenRect area = place(FrameExtents());
-    const Window id = XCreateWindow(display, root, area.x, area.y,
-                                    static_cast<unsigned>(area.width),
-                                    static_cast<unsigned>(area.height), 0, visual->depth,
-                                    InputOutput, visual->visual,
-                                    CWColormap | CWBorderPixel | CWEventMask, &set);
+    const Window id =
+        XCreateWindow(display, root, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), 0, visual->depth, InputOutput,
+                      visual->visual, CWColormap | CWBorderPixel | CWEventMask, &set);
     XFree(visual);
     if (!id)
         return {};

@@ -25,8 +25,8 @@ bool openGameWindow(sf::RenderWindow& window,
         const sf::WindowHandle made = makeWindow(
             [&place](const FrameExtents& frame) {
                 const WindowPlace placed = place(frame);
-                return ScreenRect{placed.frameCorner.x, placed.frameCorner.y,
-                                  placed.inside.width, placed.inside.height};
+                return ScreenRect{placed.frameCorner.x, placed.frameCorner.y, placed.inside.width,
+                                  placed.inside.height};
             },
             title, leastWindowSide);
         if (made) {
