@@ -1,20 +1,25 @@
 #include "AudioDevice.hpp"
 #include "CommandLine.hpp"
+#include "CommandLineOutput.hpp"
 #include "Display.hpp"
 #include "DisplayLoss.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
+#include "NativePaths.hpp"
 #include "RefusalDialog.hpp"
+#include "ResourceFolder.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
-int stopWith(const std::string& message) {
+int stopWith(const std::string& said) {
+    const std::string message = withNativePaths(said);
     std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
     showRefusal(message);
     return exitStatus::cannotStart;
@@ -26,10 +31,13 @@ int main(int argc, char** argv) {
     reopenClosedStandardStreams();
     returnLargeBlocksWhenFreed();
     // Answered before any window, display or sound is asked for.
-    if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
+    std::ostringstream out, err;
+    if (const auto answered = answerArguments({argv + 1, argv + argc}, out, err)) {
+        writeCommandLineAnswer(out.str(), err.str());
         return *answered;
-    enterGameFolder();
+    }
     try {
+        enterGameFolder(holdsNeededFiles);
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
         requireDisplay();
@@ -41,7 +49,8 @@ int main(int argc, char** argv) {
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
         if (!game.getMusicTrouble().empty())
-            std::cerr << "trudgemoor: " << shownOnTerminal(game.getMusicTrouble()) << '\n';
+            std::cerr << "trudgemoor: " << shownOnTerminal(withNativePaths(game.getMusicTrouble()))
+                      << '\n';
         game.run();
     } catch (const std::bad_alloc&) {
         return stopWith(
