@@ -18,10 +18,11 @@
 
 namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
-int stopWith(const std::string& said) {
-    const std::string message = withNativePaths(said);
-    std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
-    showRefusal(message);
+int stopWith(const std::string& message) {
+    // Escaped first: the escapes' backslashes are not paths, and Windows' separators are not
+    // escapes.
+    std::cerr << "trudgemoor: " << withNativePaths(shownOnTerminal(message)) << '\n';
+    showRefusal(withNativePaths(message));
     return exitStatus::cannotStart;
 }
 } // namespace
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
         if (!game.getMusicTrouble().empty())
-            std::cerr << "trudgemoor: " << shownOnTerminal(withNativePaths(game.getMusicTrouble()))
+            std::cerr << "trudgemoor: " << withNativePaths(shownOnTerminal(game.getMusicTrouble()))
                       << '\n';
         game.run();
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,4 @@
 #include "CommandLine.hpp"
-#include "Terminal.hpp"
 #include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +50,7 @@ TEST(CommandLine, SaysItOpensNoFilesWhenGivenOne) {
     std::ostringstream out, err;
     EXPECT_EQ(answerArguments({file}, out, err), exitStatus::badArgument);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "trudgemoor: the game opens no files (\"" + shownOnTerminal(file) +
-                             "\" was given); start it without one\n");
+    EXPECT_EQ(
+        err.str(),
+        "trudgemoor: the game opens no files (\"level.png\" was given); start it without one\n");
 }

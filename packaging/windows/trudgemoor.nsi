@@ -76,4 +76,6 @@ Section "Uninstall"
     ; The programs folder itself, if the game was all it held.
     RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; Its parent too, where the game's was the first entry made in it.
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

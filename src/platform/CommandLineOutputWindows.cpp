@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace {
 std::wstring wide(const std::string& text) {
     const int length =
@@ -30,41 +32,51 @@ void writeTo(HANDLE handle, const std::string& text) {
             return;
 }
 
-// Text as the console shows it: with CR LF, in UTF-16 (a console's code page may not be UTF-8).
+// In UTF-16, as a console's code page may not be UTF-8.
 void writeToConsole(HANDLE console, const std::string& text) {
-    std::string lines;
-    for (const char c : text)
-        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::wstring shown = wide(lines);
+    const std::wstring shown = wide(text);
     DWORD written = 0;
     WriteConsoleW(console, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
 }
 } // namespace
 
 void writeCommandLineAnswer(const std::string& out, const std::string& err) {
-    const bool outRedirected = out.empty() || redirected(STD_OUTPUT_HANDLE);
-    const bool errRedirected = err.empty() || redirected(STD_ERROR_HANDLE);
-    if (outRedirected && errRedirected) {
-        writeTo(GetStdHandle(STD_OUTPUT_HANDLE), out);
-        writeTo(GetStdHandle(STD_ERROR_HANDLE), err);
+    // Each stream where its starter put it: a file or pipe, or a console it shares.
+    const auto givenConsole = [](DWORD stream) {
+        DWORD mode = 0;
+        return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
+    };
+    const auto given = [&](DWORD stream, const std::string& text) {
+        return text.empty() || redirected(stream) || givenConsole(stream);
+    };
+    const auto write = [&](DWORD stream, const std::string& text) {
+        if (givenConsole(stream))
+            writeToConsole(GetStdHandle(stream), text);
+        else
+            writeTo(GetStdHandle(stream), text);
+    };
+    if (given(STD_OUTPUT_HANDLE, out) && given(STD_ERROR_HANDLE, err)) {
+        write(STD_OUTPUT_HANDLE, out);
+        write(STD_ERROR_HANDLE, err);
         return;
     }
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    // A program of the desktop started from a console is not given it: it asks to share it
+    // (a process that has one already is refused, and may use it all the same).
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
         const HANDLE console =
             CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (console != INVALID_HANDLE_VALUE) {
-            // The prompt the console already showed: the answer starts on a line of its own.
-            writeToConsole(console, "\n");
-            outRedirected ? writeTo(GetStdHandle(STD_OUTPUT_HANDLE), out)
-                          : writeToConsole(console, out);
-            errRedirected ? writeTo(GetStdHandle(STD_ERROR_HANDLE), err)
-                          : writeToConsole(console, err);
+            for (const auto& [stream, text] :
+                 {std::pair{STD_OUTPUT_HANDLE, &out}, std::pair{STD_ERROR_HANDLE, &err}}) {
+                if (redirected(stream))
+                    writeTo(GetStdHandle(stream), *text);
+                else
+                    writeToConsole(console, *text);
+            }
             CloseHandle(console);
-            FreeConsole();
             return;
         }
-        FreeConsole();
     }
     // Started from Explorer or a shortcut: nowhere to write but a box.
     const bool refused = !err.empty();

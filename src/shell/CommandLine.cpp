@@ -70,11 +70,13 @@ std::optional<int> answerArguments(const std::vector<std::string>& arguments, st
     std::string named = first;
     if (first == "--help" || first == "-h" || first == "--version")
         named = arguments[1];
-    // A file dropped on the program (Explorer starts it with the file's path) or named after it.
+    // A file dropped on the program (Explorer starts it with the file's path) or named after it:
+    // named by its name alone, which reads the same on every system.
+    const std::filesystem::path path = std::filesystem::u8path(named);
     std::error_code error;
-    if (named.rfind('-', 0) != 0 &&
-        std::filesystem::exists(std::filesystem::u8path(named), error)) {
-        err << "trudgemoor: the game opens no files (\"" << shownOnTerminal(named)
+    if (named.rfind('-', 0) != 0 && std::filesystem::exists(path, error)) {
+        err << "trudgemoor: the game opens no files (\""
+            << shownOnTerminal(path.filename().u8string())
             << "\" was given); start it without one\n";
         return exitStatus::badArgument;
     }
