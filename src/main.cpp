@@ -3,10 +3,12 @@
 #include "CommandLineOutput.hpp"
 #include "Display.hpp"
 #include "DisplayLoss.hpp"
+#include "EndSignals.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
 #include "NativePaths.hpp"
+#include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
 #include "ResourceFolder.hpp"
 #include "Terminal.hpp"
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
         writeCommandLineAnswer(out.str(), err.str());
         return *answered;
     }
+    // Before any thread, window or GL driver: they are fitted to the process's limits.
+    if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
+        return stopWith(tooLittle);
+    // Before the window: a signal that comes as it appears ends the game as its close button
+    // does, status 0. One that comes while the game loads is seen at its first frame.
+    catchEndSignals();
     try {
         enterGameFolder(holdsNeededFiles);
         // Before the Game: its window and pictures would make SFML abort without a display, or

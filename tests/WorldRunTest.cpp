@@ -27,15 +27,15 @@ class WorldRun : public ::testing::Test {
         game.frame(sf::milliseconds(12), gameTime, [keys] { return keys; });
         gameTime += sf::milliseconds(16);
     }
-    Player& player() { return game.getPlayer(); }
+    Player& player() { return game.getWorld().player; }
 
     Game game;
     sf::Time gameTime;
 };
 } // namespace
 
-TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
-    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+TEST_F(WorldRun, TheMonsterPunchesTheBagFiveHitsKillItAndTheFinishIsReached) {
+    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
         step(); // land on the ground
@@ -49,27 +49,28 @@ TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
     for (int i = 0; i < 20; ++i)
         step(); // a little more time for the sand to leak
     EXPECT_LT(player().getLeftSand(), 1000000);
-    EXPECT_NE(std::string(game.getStatusText().getString()).find("Bag health: 98%"),
-              std::string::npos)
-        << std::string(game.getStatusText().getString());
+    EXPECT_NE(
+        std::string(game.requestFrame().words(Layer::status).getString()).find("Bag health: 98%"),
+        std::string::npos)
+        << std::string(game.requestFrame().words(Layer::status).getString());
 
     for (int i = 0; i < 50 && monster->getHealth() > 0; ++i)
         step(held(false, true));
     EXPECT_EQ(monster->getHealth(), 0);
     step();
     EXPECT_EQ(monster->getSprite().getScale(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(game.getEntities().size(), 5u); // still in the world, drawing nothing
+    EXPECT_EQ(game.getWorld().entities.size(), 5u); // still in the world, drawing nothing
 
-    EXPECT_TRUE(game.getFinishBanner().getString().isEmpty());
-    for (int i = 0; i < 1000 && !game.finishReached(); ++i)
+    EXPECT_TRUE(game.requestFrame().words(Layer::finishBanner).getString().isEmpty());
+    for (int i = 0; i < 1000 && !game.getWorld().finishFlag; ++i)
         step(held(true, false));
-    ASSERT_TRUE(game.finishReached());
+    ASSERT_TRUE(game.getWorld().finishFlag);
     const int seconds = static_cast<int>((gameTime - sf::milliseconds(16)).asSeconds());
     const std::string banner = "You reached the finish in " + std::to_string(seconds) + " s";
-    EXPECT_EQ(std::string(game.getFinishBanner().getString()), banner);
+    EXPECT_EQ(std::string(game.requestFrame().words(Layer::finishBanner).getString()), banner);
     for (int i = 0; i < 200; ++i)
         step(held(i < 100, false)); // on past it and back: the banner stays as it was
-    EXPECT_EQ(std::string(game.getFinishBanner().getString()), banner);
+    EXPECT_EQ(std::string(game.requestFrame().words(Layer::finishBanner).getString()), banner);
 }
 
 namespace {
@@ -94,21 +95,23 @@ class CountedRun : public WorldRun {
                 continue;
             ++seen[i];
             // A sound is not started again on itself so soon, nor a footfall within a wobble.
-            if (!heardAt[i] ||
-                (stepTime - *heardAt[i]).asMilliseconds() >= restartGapMilliseconds(event)) {
+            if (!heardAt[i] || (stepTime - *heardAt[i]).asMilliseconds() >=
+                                   rowOf(event).sound.leastGapMilliseconds) {
                 ++heard[i];
                 heardAt[i] = stepTime;
             }
         }
         return events;
     }
-    WorldState read() { return readWorld(player(), game.getEntities(), game.finishReached()); }
+    WorldState read() {
+        return readWorld(player(), game.getWorld().entities, game.getWorld().finishFlag);
+    }
     int count(WorldEvent event) const { return seen[static_cast<std::size_t>(event)]; }
 
     // What the window shows at `now` on the game clock, with no update step in between.
     sf::Image pictureAt(sf::Time now) {
         game.frame(sf::Time::Zero, now, [] { return KeyState(); });
-        return rendered([&](sf::RenderTarget& target) { game.draw(target); });
+        return rendered([&](sf::RenderTarget& target) { game.requestFrame().drawScene(target); });
     }
     sf::Time lastStep() const { return gameTime - sf::milliseconds(16); }
 
@@ -138,7 +141,7 @@ bool panelAt(const sf::Image& image, unsigned x, unsigned y) {
 } // namespace
 
 TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
-    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
         countedStep(); // falling onto the ground is a landing, no footfall
@@ -190,14 +193,14 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_TRUE(panelAt(pictureAt(lastStep()), 400, 163))
         << "no empty-bag banner where it goes alone";
 
-    // Five blows; the last leaves the Monster's picture shrinking and fading where it was.
+    // Five hits; the last leaves the Monster's picture shrinking and fading where it was.
     sf::Sprite lastLiving;
     for (int i = 0; i < 50 && monster->getHealth() > 0; ++i) {
         lastLiving = monster->getSprite();
         countedStep(held(false, true));
     }
     ASSERT_EQ(monster->getHealth(), 0);
-    EXPECT_EQ(count(WorldEvent::Blow), 5);
+    EXPECT_EQ(count(WorldEvent::Hit), 5);
     EXPECT_EQ(count(WorldEvent::Death), 1);
     const sf::IntRect where = around(lastLiving);
     const sf::Image fading = pictureAt(lastStep() + sf::milliseconds(200));
@@ -208,34 +211,44 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
 
     // On to the finish and past it, without a stop.
     int walked = 0;
-    for (; walked < 1000 && !game.finishReached(); ++walked)
+    for (; walked < 1000 && !game.getWorld().finishFlag; ++walked)
         countedStep(held(true, false));
-    ASSERT_TRUE(game.finishReached());
+    ASSERT_TRUE(game.getWorld().finishFlag);
     const sf::FloatRect finish =
-        findEntity("Finish", game.getEntities())->getSprite().getGlobalBounds();
-    EXPECT_FALSE(game.finishBannerBounds().intersects(finish)) << "the banner covers the finish";
-    EXPECT_FALSE(game.emptyBagBannerBounds().intersects(finish)) << "the empty bag's covers it";
-    EXPECT_FALSE(game.finishBannerBounds().intersects(game.getStatusText().getGlobalBounds()));
-    EXPECT_FALSE(game.finishBannerBounds().intersects(game.emptyBagBannerBounds()));
+        findEntity("Finish", game.getWorld().entities)->getSprite().getGlobalBounds();
+    EXPECT_FALSE(game.requestFrame().find(Layer::finishBanner)->bounds().intersects(finish))
+        << "the banner covers the finish";
+    EXPECT_FALSE(game.requestFrame().find(Layer::emptyBagBanner)->bounds().intersects(finish))
+        << "the empty bag's covers it";
+    EXPECT_FALSE(game.requestFrame()
+                     .find(Layer::finishBanner)
+                     ->bounds()
+                     .intersects(game.requestFrame().words(Layer::status).getGlobalBounds()));
+    EXPECT_FALSE(game.requestFrame()
+                     .find(Layer::finishBanner)
+                     ->bounds()
+                     .intersects(game.requestFrame().find(Layer::emptyBagBanner)->bounds()));
     // Walking on, the finish goes out of sight and the banners come back under the status line,
     // by a slide: no step moves the finish's banner more than a little.
-    const sf::Vector2f aside = game.finishBannerPlace().topCentre;
+    const sf::Vector2f aside = game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
     float longestMove = 0.f;
     for (int i = 0; i < 100; ++i, ++walked) {
-        const sf::Vector2f before = game.finishBannerPlace().topCentre;
+        const sf::Vector2f before =
+            game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
         countedStep(held(true, false));
-        const sf::Vector2f moved = game.finishBannerPlace().topCentre - before;
+        const sf::Vector2f moved =
+            game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre - before;
         longestMove = std::max(longestMove, std::hypot(moved.x, moved.y));
     }
-    const sf::Vector2f home = game.finishBannerPlace().topCentre;
+    const sf::Vector2f home = game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
     const sf::Vector2f way = home - aside;
     EXPECT_GT(std::hypot(way.x, way.y), 100.f) << "the banner did not come back";
     EXPECT_LT(longestMove, 0.2f * std::hypot(way.x, way.y)) << "the banner jumped back";
-    EXPECT_EQ(game.finishBannerPlace().scale, 1.f);
+    EXPECT_EQ(game.requestFrame().find(Layer::finishBanner)->shows.place.scale, 1.f);
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
     EXPECT_EQ(count(WorldEvent::Footfall), 5 + (walked + 19) / 20);
     EXPECT_EQ(count(WorldEvent::Jump), 1);
-    EXPECT_EQ(count(WorldEvent::Blow), 5);
+    EXPECT_EQ(count(WorldEvent::Hit), 5);
 
     // Both banners, the empty bag's below the finish's with a gap: down the finish panel's left
     // margin to its bottom, then down the empty-bag panel's margin to where it starts.
@@ -243,8 +256,8 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     auto marginOf = [](const sf::Text& text) {
         return unsigned(400.f - text.getLocalBounds().width / 2.f - 12.f);
     };
-    const unsigned finishX = marginOf(game.getFinishBanner());
-    const unsigned emptyX = marginOf(game.getEffects().getEmptyBagBanner().getText());
+    const unsigned finishX = marginOf(game.requestFrame().words(Layer::finishBanner));
+    const unsigned emptyX = marginOf(game.requestFrame().words(Layer::emptyBagBanner));
     unsigned y = 163;
     ASSERT_TRUE(panelAt(both, finishX, y)) << "no finish banner";
     while (y < 400 && panelAt(both, finishX, y))
@@ -255,13 +268,13 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_LT(y, 400u) << "no empty-bag banner below the finish's";
     EXPECT_GE(y - finishBottom, 12u + 2 * 3u) << "no gap between the banners";
 
-    // Every event's sound was started once for it, in the step that made it, but for the blows
+    // Every event's sound was started once for it, in the step that made it, but for the hits
     // of a flurry a step apart, heard as one.
-    EXPECT_EQ(heard[static_cast<std::size_t>(WorldEvent::Blow)], 1);
+    EXPECT_EQ(heard[static_cast<std::size_t>(WorldEvent::Hit)], 1);
     for (std::size_t i = 0; i < worldEventCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(game.getSoundCues().timesPlayed(static_cast<WorldEvent>(i)), heard[i]);
-        if (static_cast<WorldEvent>(i) != WorldEvent::Blow) {
+        if (static_cast<WorldEvent>(i) != WorldEvent::Hit) {
             EXPECT_EQ(heard[i], seen[i]);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "StripPixels.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +48,11 @@ int nearest(double pixel) {
 
 bool ScaledStrip::Setting::operator==(const Setting& other) const {
     return texture == other.texture && name == other.name && smooth == other.smooth &&
-           repeated == other.repeated && rect == other.rect && scale == other.scale &&
-           origin == other.origin && y == other.y && rotation == other.rotation &&
-           colour == other.colour && viewCentre == other.viewCentre && viewSize == other.viewSize &&
-           viewRotation == other.viewRotation && viewport == other.viewport &&
-           targetSize == other.targetSize;
+           mipmap == other.mipmap && repeated == other.repeated && rect == other.rect &&
+           scale == other.scale && origin == other.origin && y == other.y &&
+           rotation == other.rotation && colour == other.colour && viewCentre == other.viewCentre &&
+           viewSize == other.viewSize && viewRotation == other.viewRotation &&
+           viewport == other.viewport && targetSize == other.targetSize;
 }
 
 bool scalable(const sf::RenderTarget& target, const sf::Sprite& strip) {
@@ -90,6 +92,7 @@ bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed
     now.texture = texture;
     now.name = texture ? texture->getNativeHandle() : 0;
     now.smooth = texture && texture->isSmooth();
+    now.mipmap = texture && sampledThroughMipmap(*texture);
     now.repeated = texture && texture->isRepeated();
     now.rect = placed.getTextureRect();
     now.scale = placed.getScale();
@@ -166,6 +169,11 @@ void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& 
     if (width <= 0 || bottom <= top)
         return;
     const sf::Vector2u size(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top));
+    // Larger than a texture can be (a 16,384-pixel strip scaled up): drawn as it is, as SFML
+    // would only say it could not make one.
+    const unsigned largest = sf::Texture::getMaximumSize();
+    if (size.x > largest || size.y > largest)
+        return;
     // The target's view, moved so that the picture's first column is the strip's and its first
     // row the first the target shows of it, and turned upside down for GL, which counts rows
     // from the bottom: the first row shown is then the first in memory, as in the window's, and

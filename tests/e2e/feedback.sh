@@ -19,8 +19,7 @@ number() { [[ "$1" =~ ^[0-9.e-]+$ ]] || fail "cannot read the screenshot: $1"; }
 
 start_game "$PWD"
 id="$(wait_window)"
-sleep 1.5 # landed
-shot "$id" "$work/still.png"
+wait_still "$id" "$work/still.png"
 still_red="$(red_pixels "$work/still.png")" && number "$still_red"
 sky="$(banner_light "$work/still.png")" && number "$sky"
 ((still_red < 30)) || fail "the bag is red before any punch ($still_red px)"
@@ -31,9 +30,7 @@ awk -v l="$sky" 'BEGIN { exit !(l > 0.6) }' || fail "no sky where the banner goe
 # machine) to the 83 the update gate allows.
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-xdotool keydown Right
-sleep 3.3
-xdotool keyup Right
+hold_key Right 3.3
 
 # A punch a second, each one a faster leak: the sand is gone in about 35 s at full speed, and
 # in proportion longer at fewer steps a second.

@@ -6,38 +6,35 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 count() {
-    [[ "$1" =~ ^[0-9]+$ ]] || { xdotool keyup Right; fail "cannot compare the screenshots: $1"; }
+    [[ "$1" =~ ^[0-9]+$ ]] || { let_go; fail "cannot compare the screenshots: $1"; }
 }
 
 start_game "$PWD"
 id="$(wait_window)"
 open_other_window 200x80+1060+20
 [[ -n "$other" ]] || fail "no second window"
-sleep 1 # landed
 xdotool windowfocus --sync "$id" || fail "cannot focus the game"
-sleep 0.3
-shot "$id" "$work/playing.png"
+wait_still "$id" "$work/playing.png"
 
 playing="$(lightness "$work/playing.png" "$scene_region")"
 
 xdotool windowfocus --sync "$other" || fail "cannot focus the second window"
 grab_until "$id" "$work/before.png" "l < 0.7 * $playing" # paused, dimmed
 dimmed="$(lightness "$work/before.png" "$scene_region")"
-sleep 0.2
-shot "$id" "$work/before.png"
-xdotool keydown Right
+wait_steady "$id" "$work/before.png" # the fade over
+held_key Right
 sleep 1.5
 shot "$id" "$work/unfocused.png"
 unfocused="$(pixels_changed "$work/before.png" "$work/unfocused.png")" && count "$unfocused"
-((unfocused == 0)) || { xdotool keyup Right; fail "walked without focus ($unfocused px changed)"; }
+((unfocused == 0)) || { let_go; fail "walked without focus ($unfocused px changed)"; }
 
-xdotool windowfocus --sync "$id" || { xdotool keyup Right; fail "cannot focus the game"; }
+xdotool windowfocus --sync "$id" || { let_go; fail "cannot focus the game"; }
 sleep 1.5
 shot "$id" "$work/focused.png"
 focused="$(pixels_changed "$work/unfocused.png" "$work/focused.png")" && count "$focused"
-((focused == 0)) || { xdotool keyup Right; fail "went on with the focus back ($focused px changed)"; }
+((focused == 0)) || { let_go; fail "went on with the focus back ($focused px changed)"; }
 
-xdotool keyup Right
+let_go
 
 walks_after_p "$id" "$playing"
 

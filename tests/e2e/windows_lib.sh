@@ -41,25 +41,11 @@ play_windows_game() {
         sleep 0.2
     done
     [[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800, after a minute"
-    # The first frame drawn: the scene's lower part is not one colour.
-    for ((i = 0; i < 300; i++)); do
-        shot "$id" "$work/still.png"
-        [[ "$(/usr/bin/convert "$work/still.png" -crop 800x100+0+700 -format '%k' info:)" -gt 1 ]] &&
-            break
-        sleep 0.2
-    done
+    wait_still "$id" "$work/still.png"
     xdotool windowfocus --sync "$id" 2>/dev/null || true
-    # Right held until the ground has moved, for at most a minute.
-    changed=0
-    xdotool keydown Right
-    for ((i = 0; i < 300 && changed <= 1000; i++)); do
-        sleep 0.2
-        shot "$id" "$work/walked.png"
-        changed="$(pixels_changed "$work/still.png" "$work/walked.png" 800x100+0+700)"
-        [[ "$changed" =~ ^[0-9]+$ ]] || { xdotool keyup Right; fail "cannot compare the grabs: $changed"; }
-    done
-    xdotool keyup Right
-    ((changed > 1000)) || fail "the ground did not scroll ($changed px changed)"
+    walk_until "$id" "$work/still.png"
+    changed="$walked"
+    ((changed > 1000)) || fail "the ground did not scroll in a minute of Right ($changed px changed)"
     press_escape "$id"
     wait_exit 60
     [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
