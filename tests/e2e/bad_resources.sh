@@ -671,6 +671,7 @@ case_address_space_4_gb() { address_space 4096 plays; }  #
 # process has) who may run N tasks (`ulimit -u`); it plays, and its music is heard.
 tasks_limited() {
     as_user=$((200000 + $$)) user_tasks=$1 music_heard=1 bad_files=0
+    ((EUID == 0)) || skipped="only root may run the game as another user"
     plays
 }
 case_tasks_limited_to_4() { tasks_limited 4; }   # hung before its window: the renderer waited
@@ -678,6 +679,7 @@ case_tasks_limited_to_12() { tasks_limited 12; } # for threads it could not have
 case_tasks_limited_to_20() { tasks_limited 20; } # played silent: "Failed to create thread"
 case_tasks_limited_to_3() { # the game's own threads do not fit
     as_user=$((200000 + $$)) user_tasks=3
+    ((EUID == 0)) || skipped="only root may run the game as another user"
     stops "too few tasks left to start: this user may run 3 \\(ulimit -u\\) and runs 1, and the game needs 3 more; close other programs or raise the limit"
 }
 
