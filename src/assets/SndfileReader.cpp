@@ -259,8 +259,10 @@ sf::Uint64 SndfileReader::read(sf::Int16* samples, sf::Uint64 maxCount) {
         sf::Int16* out = samples + frame * channels;
         for (unsigned channel = 0; channel < channels; ++channel) {
             const unsigned from = file->order.empty() ? channel : file->order[channel];
-            const float value = std::clamp(in[from], -1.f, 1.f);
-            out[channel] = static_cast<sf::Int16>(std::lround(value * 32767.f));
+            // Scaled as 16-bit PCM is to floats, so that it comes back exactly; past full
+            // scale it clips instead of wrapping round into loud crackle.
+            const float value = std::clamp(in[from] * 32768.f, -32768.f, 32767.f);
+            out[channel] = static_cast<sf::Int16>(std::lround(value));
         }
     }
     return static_cast<sf::Uint64>(got) * channels;

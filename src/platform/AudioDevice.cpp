@@ -1,10 +1,13 @@
 #include "AudioDevice.hpp"
 
+#include "AudioSettings.hpp"
+
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <streambuf>
 #include <string>
 
@@ -121,11 +124,15 @@ class OpenAlReportsDropped : public std::streambuf {
     std::string line;
     bool dropping = false;
 };
+
 } // namespace
 
 bool openAudioDevice() {
     static const bool opened = [] {
         {
+            AudioSettingsBounded settings;
+            for (const std::string& line : settings.refusals())
+                std::cerr << "trudgemoor: " << line << '\n';
             StderrMuted muted;
             // SFML keeps its device while any sound object lives, and asks again for a new one
             // (printing it all again) after the last has gone: this one lives for the run.
