@@ -143,11 +143,17 @@ std::vector<unsigned> vorbisToWavOrder(unsigned channels) {
     }
 }
 
+// The most frames counted in a file that does not say its length, ten minutes at 48 kHz: more
+// than any sound effect, and a second or so of decoding. A longer one, only ever music, is read
+// to wherever it ends.
+constexpr sf_count_t maxCountedFrames = sf_count_t(48000) * 600;
+
 struct SndfileReader::File {
     SF_VIRTUAL_IO io{streamLength, streamSeek, streamRead, streamWrite, streamTell};
     Window window;
     SNDFILE* sound = nullptr;
-    sf_count_t skipped = 0; // the frames of delay at the start, left out
+    sf_count_t skipped = 0;    // the frames of delay at the start, left out
+    bool readToItsEnd = false; // its length unknown: `frames` bounds the count only
     unsigned channels = 0;
     sf_count_t frames = 0;   // the frames played, which a "fact" chunk may bound
     sf_count_t position = 0; // in frames
@@ -208,6 +214,28 @@ bool SndfileReader::open(sf::InputStream& stream, Info& info) {
     opened->sound = sf_open_virtual(&opened->io, SFM_READ, &format, &opened->window);
     if (!opened->sound || format.channels <= 0 || format.frames < 0)
         return false;
+    if (format.frames == SF_COUNT_MAX) {
+        // No length known (an Opus file cut in a page, or of a damaged last page): counted by
+        // decoding it through, then read from the start afresh, as a damaged stream may not
+        // seek back.
+        std::vector<float> frames(4096 * static_cast<std::size_t>(format.channels));
+        sf_count_t counted = 0, got = 0;
+        while ((got = sf_readf_float(opened->sound, frames.data(), 4096)) > 0 &&
+               counted < maxCountedFrames)
+            counted += got;
+        sf_close(opened->sound);
+        opened->sound = nullptr;
+        if (stream.seek(opened->window.start) != opened->window.start)
+            return false;
+        const SF_INFO counting = format;
+        format = SF_INFO{};
+        opened->sound = sf_open_virtual(&opened->io, SFM_READ, &format, &opened->window);
+        if (!opened->sound || format.channels != counting.channels ||
+            format.samplerate != counting.samplerate)
+            return false;
+        format.frames = counted;
+        opened->readToItsEnd = counted >= maxCountedFrames;
+    }
     const int major = format.format & SF_FORMAT_TYPEMASK;
     // Only the kinds it was checked for: a FLAC behind an ID3 tag stays SFML's to refuse, unread.
     if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64 &&
@@ -244,8 +272,8 @@ void SndfileReader::seek(sf::Uint64 sampleOffset) {
 
 sf::Uint64 SndfileReader::read(sf::Int16* samples, sf::Uint64 maxCount) {
     const unsigned channels = file->channels;
-    const sf_count_t wanted =
-        std::min<sf_count_t>(maxCount / channels, file->frames - file->position);
+    const sf_count_t left = file->readToItsEnd ? SF_COUNT_MAX : file->frames - file->position;
+    const sf_count_t wanted = std::min<sf_count_t>(maxCount / channels, left);
     if (wanted <= 0)
         return 0;
     file->decoded.resize(static_cast<std::size_t>(wanted) * channels);

@@ -8,6 +8,7 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include <FLAC/metadata.h>
 
@@ -202,6 +204,26 @@ bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples
            (std::memcmp(bytes, "OggS", 4) != 0 ||
             oggChainProblem(memoryReader(bytes, size), size).empty()) &&
            header.openFromMemory(data, size) && headerPlayable(header, maxSamples);
+}
+
+bool loadSoundAsDecoded(sf::SoundBuffer& sound, const std::string& file, sf::Uint64 maxSamples) {
+    sf::InputSoundFile decoder;
+    if (!decoder.openFromFile(file) || decoder.getChannelCount() == 0)
+        return false;
+    const unsigned channels = decoder.getChannelCount();
+    std::vector<sf::Int16> samples;
+    std::vector<sf::Int16> chunk(4096 * channels);
+    while (samples.size() < maxSamples) {
+        const sf::Uint64 got = decoder.read(chunk.data(), chunk.size());
+        if (got == 0)
+            break;
+        samples.insert(samples.end(), chunk.begin(),
+                       chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    if (samples.size() > maxSamples)
+        samples.resize(static_cast<std::size_t>(maxSamples / channels * channels));
+    return !samples.empty() &&
+           sound.loadFromSamples(samples.data(), samples.size(), channels, decoder.getSampleRate());
 }
 
 std::string openMusicChecked(sf::Music& music, const std::string& track) {
