@@ -80,7 +80,7 @@ void ApplyControls(benchmark::State& state) {
     NEEDS_GAME(state);
     AllocationCounters counters(state);
     for (auto _ : state) {
-        applyControls(world->getPlayer(), scriptedKeys(step), world->getEntities());
+        applyControls(world->getWorld().player, scriptedKeys(step), world->getWorld().entities);
         ++step;
     }
 }
@@ -90,7 +90,7 @@ void TickEntities(benchmark::State& state) {
     NEEDS_GAME(state);
     AllocationCounters counters(state);
     for (auto _ : state)
-        tickEntities(world->getEntities());
+        tickEntities(world->getWorld().entities);
 }
 BENCHMARK(TickEntities);
 
@@ -99,7 +99,7 @@ BENCHMARK(TickEntities);
 // The sand changes every time, so the text never skips an unchanged string.
 void rebuildStatus(benchmark::State& state, bool geometry) {
     NEEDS_GAME(state);
-    sf::Text text = world->getStatusText();
+    sf::Text text = world->requestFrame().words(Layer::status);
     int sand = 1000000;
     AllocationCounters counters(state);
     for (auto _ : state) {

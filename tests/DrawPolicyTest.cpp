@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -440,16 +441,81 @@ TEST(DrawPolicy, CopiesTheStripsAsTheyWouldBeDrawn) {
     }
 }
 
+// The window's size, the view and the strip stay; only the picture's filtering changes, in each
+// of the ways PictureFiltering changes it (the smoothing switched alone, keeping the texture; a
+// copy without the mipmap; a mipmap made). The copy must follow: a picture kept from the old
+// filtering shows the old filter's pixels, which differ from the new one's by far more than a
+// step of rounding.
+TEST(DrawPolicy, CopiesAStripAnewAfterANewFilteringAtTheSameSize) {
+    using Filter = std::function<void(sf::Texture&)>;
+    const Filter plain = [](sf::Texture& t) { setFiltered(t, false); };
+    const Filter smoothAlone = [](sf::Texture& t) {
+        t.setSmooth(true);
+        repeatAcrossOnly(t);
+    };
+    const Filter smooth = [](sf::Texture& t) { setSmoothWithoutMipmap(t); };
+    const Filter mipmapped = [](sf::Texture& t) { setFiltered(t, true); };
+    const sf::FloatRect enlarged(0.f, 0.f, 40.f, 40.f), reduced(0.f, 0.f, 90.f, 90.f);
+    const struct {
+        const char* what;
+        sf::FloatRect shown;
+        Filter before, after;
+    } cases[] = {
+        {"plain, then smooth (the same texture)", enlarged, plain, smoothAlone},
+        {"smooth, then plain", enlarged, smooth, plain},
+        {"mipmapped, then plain", reduced, mipmapped, plain},
+        {"mipmapped, then smooth without a mipmap", reduced, mipmapped, smooth},
+        {"plain, then mipmapped", reduced, plain, mipmapped},
+        {"smooth, then mipmapped", reduced, smooth, mipmapped},
+    };
+    sf::RenderWindow window(sf::VideoMode(96, 72), "DrawPolicyTest", sf::Style::None);
+    ASSERT_EQ(window.getSize(), sf::Vector2u(96, 72));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sf::Texture picture;
+        ASSERT_TRUE(picture.loadFromImage(detailed(40, 31)));
+        picture.setRepeated(true);
+        c.before(picture);
+        DrawPolicy policy;
+        sf::Sprite strip(picture, sf::IntRect(0, 0, 111, 31));
+        strip.setPosition(-3.f, 6.f);
+        sf::View view(c.shown);
+        view.setViewport({12.f / 96.f, 0.f, 72.f / 96.f, 1.f});
+        const auto frame = [&](bool shortcuts) {
+            policy.setShortcuts(shortcuts);
+            window.setView(window.getDefaultView());
+            window.clear(sf::Color(30, 30, 160));
+            window.setView(view);
+            policy.drawStrip(window, strip);
+            return shownIn(window);
+        };
+        frame(true);
+        const sf::Image before = frame(true);
+        ASSERT_TRUE(policy.copies(picture));
+        c.after(picture);
+        // The first frame after, drawn plainly, and the second, copied from a picture made anew.
+        for (int after = 0; after < 2; ++after) {
+            SCOPED_TRACE(after);
+            const sf::Image copied = frame(true);
+            const sf::Image drawn = frame(false);
+            ASSERT_GT(differenceOf(before, drawn).steps, 1) << "the new filtering changes nothing";
+            expectTheSameButForRounding(copied, drawn, c.shown == enlarged);
+        }
+        EXPECT_TRUE(policy.copies(picture)) << "drawn, not copied";
+    }
+}
+
 namespace {
 // The game's frame in a window of `window` pixels, the scene letterboxed as the window shows it.
 sf::Image frameAt(Game& game, sf::Vector2u window, bool shortcuts) {
     sf::RenderTexture target;
     EXPECT_TRUE(target.create(window.x, window.y));
     target.setView(sceneView(window));
-    game.getDrawPolicy().setShortcuts(shortcuts);
-    game.drawFrame(target); // clears the target itself
+    Canvas& canvas = game.requestFrame();
+    canvas.policy().setShortcuts(shortcuts);
+    canvas.draw(target); // clears the target itself
     target.display();
-    game.getDrawPolicy().setShortcuts(true);
+    canvas.policy().setShortcuts(true);
     return target.getTexture().copyToImage();
 }
 
@@ -480,9 +546,9 @@ TEST(DrawPolicy, TheRealGameLooksAsDrawnPlainlyToThePixel) {
     // Places across the backdrop's and the ground's repeats, the wisp and the finish in sight.
     for (int place = 0; place < 12; ++place) {
         const int worldX = 37 + 161 * place;
-        while (game.getPlayer().getX() < worldX)
+        while (game.getWorld().player.getX() < worldX)
             game.updateStep(right, sf::Time::Zero);
-        SCOPED_TRACE(game.getPlayer().getX());
+        SCOPED_TRACE(game.getWorld().player.getX());
         for (const auto& c : sizes) {
             const sf::Vector2u size = c.size;
             SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
@@ -491,10 +557,10 @@ TEST(DrawPolicy, TheRealGameLooksAsDrawnPlainlyToThePixel) {
             frameAt(game, size, true); // the first at this size, drawn plainly
             expectTheSameButForRounding(frameAt(game, size, true), frameAt(game, size, false),
                                         c.exact);
-            EXPECT_TRUE(
-                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::background)));
-            EXPECT_TRUE(
-                game.getDrawPolicy().copies(AssetManager::getTexture(pictures::groundTile)));
+            EXPECT_TRUE(game.requestFrame().policy().copies(
+                AssetManager::getTexture(pictures::background)));
+            EXPECT_TRUE(game.requestFrame().policy().copies(
+                AssetManager::getTexture(pictures::groundTile)));
         }
     }
 }

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <locale>
 #include <thread>
 
@@ -42,7 +46,7 @@ class GameTest : public ::testing::Test {
     bool frame(sf::Time sinceStep, KeyState held = {}, sf::Time sinceStart = sf::Time::Zero) {
         return game->frame(sinceStep, sinceStart, [held] { return held; });
     }
-    sf::Vector2f heroAt() { return game->getPlayer().getSprite().getPosition(); }
+    sf::Vector2f heroAt() { return game->getWorld().player.getSprite().getPosition(); }
 
     TempDir dir;
     std::optional<Game> game;
@@ -52,13 +56,13 @@ sf::Color pixel(const sf::Image& image, unsigned x, unsigned y) {
     return image.getPixel(x, y);
 }
 
-sf::Image render(const Game& game) {
-    return rendered([&](sf::RenderTarget& target) { game.draw(target); });
+sf::Image render(Game& game) {
+    return rendered([&](sf::RenderTarget& target) { game.requestFrame().drawScene(target); });
 }
 
 // What a frame of the game shows, as its window would.
-sf::Image renderFrame(const Game& game) {
-    return rendered([&](sf::RenderTarget& target) { game.drawFrame(target); }, 800,
+sf::Image renderFrame(Game& game) {
+    return rendered([&](sf::RenderTarget& target) { game.requestFrame().draw(target); }, 800,
                     sf::Color::White);
 }
 
@@ -90,26 +94,26 @@ TEST_F(GameTest, OpensTheWindowAndBuildsTheWorldInItsOrder) {
     EXPECT_TRUE(game->getWindow().isOpen());
     EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(800, 800));
     std::vector<std::string> types;
-    for (Entity* entity : game->getEntities())
+    for (Entity* entity : game->getWorld().entities)
         types.push_back(entity->entityType());
     EXPECT_EQ(types,
               (std::vector<std::string>{"Player", "Monster", "Finish", "Ground", "Background"}));
-    EXPECT_EQ(game->getStatusText().getString(), "");
-    EXPECT_EQ(game->getStatusText().getFillColor(), sf::Color::Black);
-    EXPECT_EQ(game->getStatusText().getPosition(), sf::Vector2f(10.f, 10.f));
-    EXPECT_FALSE(game->finishReached());
+    EXPECT_EQ(game->requestFrame().words(Layer::status).getString(), "");
+    EXPECT_EQ(game->requestFrame().words(Layer::status).getFillColor(), sf::Color::Black);
+    EXPECT_EQ(game->requestFrame().words(Layer::status).getPosition(), sf::Vector2f(10.f, 10.f));
+    EXPECT_FALSE(game->getWorld().finishFlag);
 }
 
 TEST_F(GameTest, AFrameRunsAtMostOneUpdateStepAndOnlyPastTheGate) {
     const KeyState right = keys(true, false, false, false);
     EXPECT_FALSE(frame(ms(11.9f), right));
-    EXPECT_EQ(game->getPlayer().getX(), 0);
-    EXPECT_EQ(game->getStatusText().getString(), ""); // drawn, but still empty
+    EXPECT_EQ(game->getWorld().player.getX(), 0);
+    EXPECT_EQ(game->requestFrame().words(Layer::status).getString(), ""); // drawn, but still empty
 
     EXPECT_TRUE(frame(ms(50.f), right)); // a stall gives one step, not four
-    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_EQ(game->getWorld().player.getX(), 5);
     EXPECT_TRUE(frame(ms(12.f), right));
-    EXPECT_EQ(game->getPlayer().getX(), 10);
+    EXPECT_EQ(game->getWorld().player.getX(), 10);
 }
 
 // Left is not walked left of the start: held there, the hero neither moves nor wobbles in
@@ -123,12 +127,12 @@ TEST_F(GameTest, HoldingLeftAtTheStartNeitherMovesNorWobbles) {
         for (int i = 0; i < walkedRight; ++i)
             frame(ms(12.f), right);
         for (int i = 0; i < 60; ++i) {
-            const bool atTheStart = game->getPlayer().getX() == 0;
+            const bool atTheStart = game->getWorld().player.getX() == 0;
             frame(ms(12.f), left);
             if (!atTheStart)
                 continue; // the step walking back into it
-            ASSERT_EQ(game->getPlayer().getX(), 0);
-            ASSERT_EQ(game->getPlayer().getSprite().getRotation(), 0.f) << "step " << i;
+            ASSERT_EQ(game->getWorld().player.getX(), 0);
+            ASSERT_EQ(game->getWorld().player.getSprite().getRotation(), 0.f) << "step " << i;
         }
     }
 }
@@ -140,10 +144,11 @@ TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock
     frame(ms(12.f), keys(true, false, false, false), sf::seconds(2.5f));
     EXPECT_LE(game->timeSinceStep(), took.getElapsedTime()); // restarted within this frame
     // The walk was carried out in this step's tick, and the Finish placed itself after it.
-    EXPECT_EQ(game->getPlayer().getX(), 5);
-    Entity* finish = findEntity("Finish", game->getEntities());
+    EXPECT_EQ(game->getWorld().player.getX(), 5);
+    Entity* finish = findEntity("Finish", game->getWorld().entities);
     EXPECT_EQ(finish->getSprite().getPosition(), sf::Vector2f(1995.f, 145.f));
-    EXPECT_EQ(game->getStatusText().getString(), "Sand: 100%\nBag health: 100%\nTime: 2");
+    EXPECT_EQ(game->requestFrame().words(Layer::status).getString(),
+              "Sand: 100%\nBag health: 100%\nTime: 2");
 }
 
 TEST_F(GameTest, NoFrameShowsTheWorldBeforeTheFirstStepHasPlacedIt) {
@@ -240,7 +245,7 @@ TEST_F(GameTest, CloseAndEscapeEndTheLoopAfterTheFrameCompletes) {
     game->handleEvent(escape);
     EXPECT_FALSE(game->getWindow().isOpen());
     EXPECT_TRUE(frame(ms(12.f))); // the frame in progress still steps and draws
-    EXPECT_NE(game->getStatusText().getString(), "");
+    EXPECT_NE(game->requestFrame().words(Layer::status).getString(), "");
 }
 
 TEST_F(GameTest, TheCloseButtonClosesTheWindow) {
@@ -260,22 +265,22 @@ TEST_F(GameTest, KeyboardControls) {
 
     // Both arrows: no walk, while Z and X still act in the same step.
     frame(ms(12.f), keys(true, true, true, true));
-    EXPECT_EQ(game->getPlayer().getX(), 0);
+    EXPECT_EQ(game->getWorld().player.getX(), 0);
     EXPECT_FLOAT_EQ(heroAt().y, standing - 6.5f);
-    EXPECT_EQ(game->getPlayer().getSprite().getTexture(), attacking);
+    EXPECT_EQ(game->getWorld().player.getSprite().getTexture(), attacking);
 
     // Left at x 0 gives no command; Right does, with jump and attack in the same step.
     frame(ms(12.f), keys(false, true, false, false));
-    EXPECT_EQ(game->getPlayer().getX(), 0);
+    EXPECT_EQ(game->getWorld().player.getX(), 0);
     for (int i = 0; i < 80; ++i)
         frame(ms(12.f));
     const float landed = heroAt().y; // not quite where it stood before: no snapping
     frame(ms(12.f), keys(true, false, true, true));
-    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_EQ(game->getWorld().player.getX(), 5);
     EXPECT_FLOAT_EQ(heroAt().y, landed - 6.5f);
-    EXPECT_EQ(game->getPlayer().getSprite().getTexture(), attacking);
+    EXPECT_EQ(game->getWorld().player.getSprite().getTexture(), attacking);
     frame(ms(12.f), keys(false, true, false, false)); // above x 0, Left walks back
-    EXPECT_EQ(game->getPlayer().getX(), 0);
+    EXPECT_EQ(game->getWorld().player.getX(), 0);
 }
 
 TEST(StatusString, ShowsSandBagHealthAndWholeSeconds) {
@@ -365,7 +370,7 @@ TEST_F(FinishLayerTest, TheFinishIsDrawnBehindTheHero) {
     // Walk until the finish stands at screen x 50, level with the hero.
     for (int i = 0; i < 390; ++i)
         frame(ms(12.f), keys(true, false, false, false));
-    ASSERT_EQ(game->getPlayer().getX(), 1950);
+    ASSERT_EQ(game->getWorld().player.getX(), 1950);
     const sf::Image image = render(*game);
     const unsigned y = unsigned(heroAt().y) + 60;
     EXPECT_EQ(pixel(image, 150, y), colours::hero);
@@ -377,6 +382,13 @@ sf::Event keyPressed(sf::Keyboard::Key code, bool alt = false) {
     sf::Event event;
     event.type = sf::Event::KeyPressed;
     event.key = {code, alt, false, false, false};
+    return event;
+}
+
+[[maybe_unused]] sf::Event keyReleased(sf::Keyboard::Key code) {
+    sf::Event event;
+    event.type = sf::Event::KeyReleased;
+    event.key = {code, false, false, false, false};
     return event;
 }
 
@@ -412,8 +424,8 @@ std::string utf8(const sf::String& text) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string statusTime(const Game& game) {
-    const std::string status = game.getStatusText().getString();
+std::string statusTime(Game& game) {
+    const std::string status = game.requestFrame().words(Layer::status).getString();
     return status.substr(status.rfind("Time: "));
 }
 } // namespace
@@ -421,18 +433,18 @@ std::string statusTime(const Game& game) {
 TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
     const KeyState right = keys(true, false, false, false);
     frame(ms(12.f), right, sf::seconds(1.5f));
-    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_EQ(game->getWorld().player.getX(), 5);
     game->handleEvent(keyPressed(sf::Keyboard::P));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
     for (float at : {1.6f, 5.f, 9.9f})
         EXPECT_FALSE(frame(ms(50.f), right, sf::seconds(at)));
-    EXPECT_EQ(game->getPlayer().getX(), 5);
+    EXPECT_EQ(game->getWorld().player.getX(), 5);
     EXPECT_EQ(statusTime(*game), "Time: 1");
 
     game->handleEvent(keyPressed(sf::Keyboard::P)); // at 9.9 s: 8.4 s paused
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
     EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(11.f)));
-    EXPECT_EQ(game->getPlayer().getX(), 10);
+    EXPECT_EQ(game->getWorld().player.getX(), 10);
     EXPECT_EQ(statusTime(*game), "Time: 2"); // 2.6 s played
     EXPECT_TRUE(frame(ms(12.f), right, sf::seconds(12.5f)));
     EXPECT_EQ(statusTime(*game), "Time: 4");
@@ -444,10 +456,10 @@ TEST_F(GameTest, AFrameOverASecondAfterTheOneBeforeIsAPauseWithTheGapLeftOut) {
     const KeyState right = keys(true, false, false, false);
     frame(ms(12.f), right, sf::seconds(2.5f));
     game->frameGap(sf::milliseconds(1000), sf::seconds(2.5f)); // a slow frame, still play
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
     frame(ms(12.f), right, sf::seconds(2.6f));
     game->frameGap(sf::seconds(3.f), sf::seconds(2.6f));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
     EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(5.6f)));
     EXPECT_EQ(game->getPause().played(sf::seconds(5.6f)), sf::seconds(2.6f));
     game->handleEvent(keyPressed(sf::Keyboard::P));
@@ -491,14 +503,14 @@ TEST_F(GameTest, LosingTheFocusPausesAndItsReturnAloneDoesNotGoOn) {
     // Another window takes the focus, as a window of the desktop would.
     sf::Window other(sf::VideoMode(100, 100), "elsewhere");
     const sf::Clock waited;
-    while (!game->paused() && waited.getElapsedTime() < sf::seconds(5))
+    while (!game->getPause().paused() && waited.getElapsedTime() < sf::seconds(5))
         frame(ms(12.f));
-    ASSERT_TRUE(game->paused());
+    ASSERT_TRUE(game->getPause().paused());
     other.close();
     game->getWindow().requestFocus();
     game->handleEvent(focusEvent(sf::Event::GainedFocus));
     EXPECT_FALSE(frame(ms(12.f)));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
     game->handleEvent(keyPressed(sf::Keyboard::P));
     EXPECT_TRUE(frame(ms(12.f)));
 }
@@ -508,42 +520,45 @@ TEST_F(GameTest, ThePadsStartPausesAndPullingOutThePadInUsePauses) {
     for (unsigned pad : {2u, 5u, 6u})
         game->handleEvent(padPlugged(pad, true));
     game->handleEvent(padButtonPressed(2, padButton::start));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
     game->handleEvent(padButtonPressed(2, padButton::start));
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
 
     game->handleEvent(padPlugged(5, false)); // never used
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
     game->handleEvent(padMoved(6, sf::Joystick::X, 10.f)); // inside the dead zone: not in use
     game->handleEvent(padPlugged(2, false));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
     game->handleEvent(keyPressed(sf::Keyboard::P));
     game->handleEvent(padPlugged(6, false));
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
 
     game->handleEvent(padPlugged(4, true));
     game->handleEvent(padMoved(4, sf::Joystick::PovX, -100.f));
     game->handleEvent(padPlugged(4, false));
-    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->getPause().paused());
 }
 
 TEST_F(GameTest, TheHintNamesThePadsButtonsWhileAPadIsPluggedIn) {
-    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 15), "Left Right walk");
+    EXPECT_EQ(utf8(game->requestFrame().words(Layer::hint).getString()).substr(0, 15),
+              "Left Right walk");
     game->handleEvent(padPlugged(0, true));
-    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 10), "Stick walk");
+    EXPECT_EQ(utf8(game->requestFrame().words(Layer::hint).getString()).substr(0, 10),
+              "Stick walk");
     game->handleEvent(padPlugged(0, false));
-    EXPECT_EQ(utf8(game->getKeysHint().getText().getString()).substr(0, 15), "Left Right walk");
+    EXPECT_EQ(utf8(game->requestFrame().words(Layer::hint).getString()).substr(0, 15),
+              "Left Right walk");
 }
 
 TEST_F(GameTest, MSwitchesTheSoundOffAndOnAgain) {
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f);
     game->handleEvent(keyPressed(sf::Keyboard::M));
-    EXPECT_TRUE(game->muted());
+    EXPECT_TRUE((game->requestFrame().find(Layer::soundNote) != nullptr));
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.f);
     frame(ms(12.f));
     const sf::Image muted = renderFrame(*game);
     game->handleEvent(keyPressed(sf::Keyboard::M));
-    EXPECT_FALSE(game->muted());
+    EXPECT_FALSE((game->requestFrame().find(Layer::soundNote) != nullptr));
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f);
     const sf::Image sound = renderFrame(*game);
     // The note's black text in the top-right corner, only while muted.
@@ -608,12 +623,12 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
     EXPECT_EQ(hero.getNativeHandle(), handle);
     EXPECT_TRUE(samePixels());
     EXPECT_EQ(minifyingFilter(backdrop), GL_NEAREST);
-    EXPECT_FALSE(game->paused());
+    EXPECT_FALSE(game->getPause().paused());
 }
 
 namespace {
 // The hint's black text under the status line, on the test pictures' light blue.
-bool hintShows(const Game& game) {
+bool hintShows(Game& game) {
     const sf::Image image = renderFrame(game);
     int dark = 0;
     for (unsigned y = 120; y < 160; ++y)
@@ -670,4 +685,109 @@ TEST_F(GameTest, TheHintStaysThroughTheShellsKeysAndGoesAtThePlayKeys) {
         frame(ms(12.f), {}, sf::seconds(4.1f));
         EXPECT_EQ(hintShows(*game), c.stays);
     }
+}
+
+TEST_F(GameTest, TheHintFadesWhileAPlayKeyStaysHeld) {
+    frame(ms(12.f), {}, sf::seconds(1.f));
+    const KeyState walking = keys(true, false, false, false);
+    for (int tenth = 12; tenth <= 24; ++tenth) // held from 1.2 s to 2.4 s, one frame a tenth
+        frame(ms(12.f), walking, sf::seconds(tenth / 10.f));
+    EXPECT_FALSE(hintShows(*game)) << "held from 1.2 s, the hint still shows at 2.4 s";
+}
+
+#ifndef _WIN32
+namespace {
+// An X server of this test's own, on which a key is held down for real (xdotool, in one command,
+// as a player holds it): a real key press reaches whichever window has the focus, so it must not
+// be the display that other tests' windows share. Each test runs in a process of its own, and
+// SFML opens the display named here at the first window.
+class OwnDisplay {
+  public:
+    OwnDisplay() {
+        const std::string start =
+            "Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x900x24 3>" +
+            (folder / "display").string() + " >/dev/null 2>&1 & echo $!";
+        if (FILE* shell = popen(start.c_str(), "r")) {
+            if (std::fscanf(shell, "%d", &pid) != 1)
+                pid = 0;
+            pclose(shell);
+        }
+        for (int i = 0; pid > 0 && i < 1200 && display.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream in(folder / "display");
+            int n = -1;
+            if (in >> n && n >= 0)
+                display = ":" + std::to_string(n);
+        }
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
+    }
+    // The server ends itself once its last client, SFML's connection, closes at the process's
+    // end: ended before that, it would take the process with it.
+    ~OwnDisplay() {
+        if (holder > 0)
+            kill(holder, SIGTERM);
+    }
+    // Whether KEY could be held down there: held by a background xdotool until `letGo`.
+    bool hold(const char* key, sf::Keyboard::Key code) {
+        const std::string held = std::string("xdotool keydown ") + key + " sleep 60 keyup " + key +
+                                 " >/dev/null 2>&1 & echo $!";
+        if (display.empty())
+            return false;
+        if (FILE* shell = popen(held.c_str(), "r")) {
+            if (std::fscanf(shell, "%d", &holder) != 1)
+                holder = 0;
+            pclose(shell);
+        }
+        return holder > 0 && waitFor(code, true);
+    }
+    bool letGo(const char* key, sf::Keyboard::Key code) {
+        if (holder > 0)
+            kill(holder, SIGTERM);
+        holder = 0;
+        const std::string release = std::string("xdotool keyup ") + key + " >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(release.c_str());
+        return waitFor(code, false);
+    }
+    std::string display;
+
+  private:
+    static bool waitFor(sf::Keyboard::Key code, bool down) {
+        for (int i = 0; i < 1200 && sf::Keyboard::isKeyPressed(code) != down; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return sf::Keyboard::isKeyPressed(code) == down;
+    }
+    TempDir folder;
+    int pid = 0;
+    int holder = 0;
+};
+} // namespace
+#endif
+
+// X's key repeat sends a release and a press while P stays down: the game reads the key's live
+// state at the release, and the press after it pauses nothing a second time.
+TEST(HeldKey, ARepeatIsNotASecondPress) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends no release while a key is held; xdotool is X's";
+#else
+    OwnDisplay own;
+    ASSERT_FALSE(own.display.empty()) << "no X server of the test's own";
+    TempDir dir;
+    makeResourceFolder(dir.path());
+    WorkingDirectory here(dir.path());
+    Game game;
+    game.frame(ms(12.f), sf::seconds(1.f), [] { return KeyState{}; });
+    game.handleEvent(keyPressed(sf::Keyboard::P));
+    ASSERT_TRUE(game.paused());
+
+    ASSERT_TRUE(own.hold("p", sf::Keyboard::P)) << "xdotool could not hold P down";
+    game.handleEvent(keyReleased(sf::Keyboard::P));
+    game.handleEvent(keyPressed(sf::Keyboard::P));
+    EXPECT_TRUE(game.paused()) << "a repeat of the held P went on from the pause";
+
+    ASSERT_TRUE(own.letGo("p", sf::Keyboard::P)) << "P stayed down";
+    game.handleEvent(keyReleased(sf::Keyboard::P));
+    game.handleEvent(keyPressed(sf::Keyboard::P)); // a press of its own after a real release
+    EXPECT_FALSE(game.paused());
+#endif
 }

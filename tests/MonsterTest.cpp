@@ -152,26 +152,36 @@ TEST_F(MonsterTest, ItPunchesTheBagAboutOnceASecondWhileTouching) {
 }
 
 // The punch clock reads the time played: a pause (the world's clocks standing) is left out, so
-// the first punch after going on comes no sooner than it would have without the pause.
+// the first punch after going on comes no sooner than it would have without the pause. A busy
+// machine may stretch the waits until a second has been played after all; such a round starts
+// again from a fresh punch, and a machine that stalls every round fails the test rather than
+// leaving the rule unchecked.
 TEST_F(MonsterTest, APauseIsLeftOutOfThePunchClock) {
-    sleepMs(1050);
-    monster->place(40.f, 20.f);
-    monster->tick(list);
-    ASSERT_DOUBLE_EQ(player->getLeakage(), 0.01);
-    const auto punched = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    bool checked = false;
+    for (int round = 0; round < 10 && !checked; ++round) {
+        sleepMs(1050); // over a second played since the last punch, or since it was built
+        monster->place(40.f, 20.f);
+        const double before = player->getLeakage();
+        monster->tick(list);
+        const auto punched = clock::now();
+        ASSERT_DOUBLE_EQ(player->getLeakage(), before + 0.01);
 
-    sleepMs(300);
-    WorldClock::standStill();
-    sleepMs(1200); // far more than a second of pause
-    WorldClock::goOn();
-    monster->place(40.f, 20.f);
-    monster->tick(list);
-    if (std::chrono::steady_clock::now() - punched >= std::chrono::milliseconds(2500))
-        GTEST_SKIP() << "the machine stalled: 1.5 s of waits overran 2.5 s";
-    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.01) << "punched at once on going on";
+        sleepMs(300);
+        WorldClock::standStill();
+        sleepMs(1200); // far more than a second of pause
+        WorldClock::goOn();
+        monster->place(40.f, 20.f);
+        monster->tick(list);
+        if (clock::now() - punched >= std::chrono::milliseconds(2500))
+            continue; // stalled: a second may have been played
+        EXPECT_DOUBLE_EQ(player->getLeakage(), before + 0.01) << "punched at once on going on";
 
-    sleepMs(750); // 300 + 750 ms played since the punch
-    monster->place(40.f, 20.f);
-    monster->tick(list);
-    EXPECT_DOUBLE_EQ(player->getLeakage(), 0.02);
+        sleepMs(750); // 300 + 750 ms played since the punch
+        monster->place(40.f, 20.f);
+        monster->tick(list);
+        EXPECT_DOUBLE_EQ(player->getLeakage(), before + 0.02);
+        checked = true;
+    }
+    EXPECT_TRUE(checked) << "the machine stalled in every round: 1.5 s of waits overran 2.5 s";
 }

@@ -236,10 +236,10 @@ TEST(LoadResources, TheNeededPicturesAreAllTheWorldEverLooksUp) {
     for (int stage = 0; stage <= 10; ++stage) {
         SCOPED_TRACE(stage);
         // Just past each tenth, so that rounding cannot leave a stage out; the last is full.
-        Player& hero = game.getPlayer();
+        Player& hero = game.getWorld().player;
         hero.punchBag(stage < 10 ? stage / 10.0 + 0.005 - hero.getLeakage() : 1.0);
         for (int frame = 0; frame < 30; ++frame)
             ASSERT_NO_THROW(game.frame(sf::milliseconds(12), sf::Time::Zero, [&] { return keys; }));
     }
-    EXPECT_DOUBLE_EQ(game.getPlayer().getLeakage(), 1.0);
+    EXPECT_DOUBLE_EQ(game.getWorld().player.getLeakage(), 1.0);
 }

@@ -82,9 +82,9 @@ TEST(PictureFiltering, FiltersThePicturesTheFirstFrameShowsFirstAndEachOtherBefo
 }
 
 namespace {
-sf::Image frameOf(const Game& game) {
+sf::Image frameOf(Game& game) {
     // drawFrame clears the target itself.
-    return rendered([&](sf::RenderTarget& target) { game.drawFrame(target); }, sceneSize);
+    return rendered([&](sf::RenderTarget& target) { game.requestFrame().draw(target); }, sceneSize);
 }
 } // namespace
 
@@ -96,7 +96,7 @@ TEST(PicturesAtScaleOne, LookTheSamePlainAsFilteredInAnUnscaledScene) {
     right.right = true;
     for (int step = 0; step < 80; ++step)
         game.updateStep({}, sf::Time::Zero); // landed
-    while (game.getPlayer().getX() < 1830)
+    while (game.getWorld().player.getX() < 1830)
         game.updateStep(right, sf::Time::Zero); // the finish on screen, the strips shifted
     game.frame(sf::milliseconds(12), sf::Time::Zero, [] { return KeyState(); }); // standing
     ASSERT_EQ(minifyingFilter(AssetManager::getTexture("background")), GL_NEAREST);
@@ -144,7 +144,7 @@ TEST(PicturesAtScaleOne, LeaveNoSeamAtTheGroundStripsEdgeAtAnyScale) {
         ASSERT_TRUE(target.create(size, size));
         target.setView(sceneView(sf::Vector2u(size, size)));
         target.clear();
-        game.draw(target);
+        game.requestFrame().drawScene(target);
         target.display();
         const sf::Image image = target.getTexture().copyToImage();
         const float k = static_cast<float>(size) / sceneSize;

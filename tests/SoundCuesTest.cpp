@@ -24,10 +24,10 @@
 
 namespace {
 // A quarter of a second of a tone, long enough to be still playing when the test looks.
-void writeTone(const std::filesystem::path& file) {
+void writeTone(const std::filesystem::path& file, float seconds = 0.25f) {
     sf::OutputSoundFile out;
     ASSERT_TRUE(out.openFromFile(file.string(), 8000, 1));
-    std::vector<sf::Int16> tone(2000);
+    std::vector<sf::Int16> tone(static_cast<std::size_t>(8000 * seconds));
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = (i / 20) % 2 ? 2000 : -2000;
     out.write(tone.data(), tone.size());
@@ -225,6 +225,39 @@ TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInAndStopsWhenItDies) {
     EXPECT_EQ(cues.humVolume(), 0.f);
 }
 
+// Going on plays again only what the pause held: a sound that had ended before it, and the hum
+// that had faded out, stay silent rather than all start at once.
+TEST(SoundCues, GoingOnPlaysOnlyWhatThePauseHeldNotWhatHadEnded) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    writeTone(dir / "hum.wav");
+    fillSomeSounds(dir);
+    writeTone(dir / "hit.wav", 30.f); // still sounding at the pause, however late it comes
+    AssetManager::addSounds(dir.path());
+    sf::Music music;
+    SoundCues cues(music, openAudioDevice());
+    WorldState wisp, moved;
+    wisp.monsterHealth = moved.monsterHealth = 5;
+    moved.monsterX = 2;
+    cues.play({WorldEvent::Blow, WorldEvent::Footfall}, wisp, moved, at(1.f));
+    ASSERT_EQ(cues.voicesPlaying(), 2u);
+    ASSERT_GT(cues.humVolume(), 0.f);
+    for (int i = 0; i < 20; ++i) // the wisp stops: the hum fades out
+        cues.play({}, moved, moved, at(1.f));
+    ASSERT_EQ(cues.humVolume(), 0.f);
+    for (const sf::Clock waited; cues.voicesPlaying() > 1;) {
+        ASSERT_LT(waited.getElapsedTime().asSeconds(), 60.f) << "the footfall never ended";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    cues.pause();
+    EXPECT_EQ(cues.voicesPlaying(), 0u);
+    cues.resume();
+    EXPECT_EQ(cues.voicesPlaying(), 1u); // the blow goes on, the ended footfall does not
+    EXPECT_EQ(cues.humVolume(), 0.f);
+    EXPECT_FALSE(cues.humPaused());
+}
+
 TEST(SoundCues, WithoutAnAudioDeviceEveryCueIsSilentAndSaysNothing) {
     // Like a machine with no sound card: OpenAL Soft has no backend it can open.
     setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
@@ -247,18 +280,34 @@ TEST(SoundCues, WithoutAnAudioDeviceEveryCueIsSilentAndSaysNothing) {
 }
 
 namespace {
-// What OpenAL Soft's wave backend wrote, as the loudest channel of each frame, 0 to 1.
-std::vector<float> recordedFrames(const std::filesystem::path& file) {
+// What OpenAL Soft's wave backend wrote, read to the end of the file in blocks: while the
+// device is open its header still claims the largest size there is (RIFF ff ff ff ff), which
+// sized by would be 4 GiB of samples.
+struct Recording {
+    std::vector<sf::Int16> samples;
+    unsigned channels = 1, rate = 0;
+};
+Recording recorded(const std::filesystem::path& file) {
+    Recording out;
     sf::InputSoundFile in;
     if (!in.openFromFile(file.string()))
-        return {};
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(in.getSampleCount()));
-    samples.resize(static_cast<std::size_t>(in.read(samples.data(), samples.size())));
-    const unsigned channels = in.getChannelCount();
-    std::vector<float> frames(samples.size() / channels, 0.f);
-    for (std::size_t i = 0; i < frames.size() * channels; ++i)
-        frames[i / channels] =
-            std::max(frames[i / channels], std::abs(static_cast<float>(samples[i])) / 32768.f);
+        return out;
+    out.channels = std::max(1u, in.getChannelCount());
+    out.rate = in.getSampleRate();
+    std::vector<sf::Int16> block(1 << 16);
+    while (const sf::Uint64 got = in.read(block.data(), block.size()))
+        out.samples.insert(out.samples.end(), block.begin(),
+                           block.begin() + static_cast<std::ptrdiff_t>(got));
+    return out;
+}
+
+// The recording as the loudest channel of each frame, 0 to 1.
+std::vector<float> recordedFrames(const std::filesystem::path& file) {
+    const Recording in = recorded(file);
+    std::vector<float> frames(in.samples.size() / in.channels, 0.f);
+    for (std::size_t i = 0; i < frames.size() * in.channels; ++i)
+        frames[i / in.channels] = std::max(frames[i / in.channels],
+                                           std::abs(static_cast<float>(in.samples[i])) / 32768.f);
     return frames;
 }
 
@@ -464,16 +513,11 @@ TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
 namespace {
 // What was recorded, both channels mixed to one, from -1 to 1.
 std::vector<float> recordedSignal(const std::filesystem::path& file, unsigned& rate) {
-    sf::InputSoundFile in;
-    if (!in.openFromFile(file.string()))
-        return {};
-    rate = in.getSampleRate();
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(in.getSampleCount()));
-    samples.resize(static_cast<std::size_t>(in.read(samples.data(), samples.size())));
-    const unsigned channels = in.getChannelCount();
-    std::vector<float> signal(samples.size() / channels, 0.f);
-    for (std::size_t i = 0; i < signal.size() * channels; ++i)
-        signal[i / channels] += samples[i] / 32768.f / static_cast<float>(channels);
+    const Recording in = recorded(file);
+    rate = in.rate;
+    std::vector<float> signal(in.samples.size() / in.channels, 0.f);
+    for (std::size_t i = 0; i < signal.size() * in.channels; ++i)
+        signal[i / in.channels] += in.samples[i] / 32768.f / static_cast<float>(in.channels);
     return signal;
 }
 

@@ -27,7 +27,7 @@ class WorldRun : public ::testing::Test {
         game.frame(sf::milliseconds(12), gameTime, [keys] { return keys; });
         gameTime += sf::milliseconds(16);
     }
-    Player& player() { return game.getPlayer(); }
+    Player& player() { return game.getWorld().player; }
 
     Game game;
     sf::Time gameTime;
@@ -35,7 +35,7 @@ class WorldRun : public ::testing::Test {
 } // namespace
 
 TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
-    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
         step(); // land on the ground
@@ -49,27 +49,28 @@ TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
     for (int i = 0; i < 20; ++i)
         step(); // a little more time for the sand to leak
     EXPECT_LT(player().getLeftSand(), 1000000);
-    EXPECT_NE(std::string(game.getStatusText().getString()).find("Bag health: 98%"),
-              std::string::npos)
-        << std::string(game.getStatusText().getString());
+    EXPECT_NE(
+        std::string(game.requestFrame().words(Layer::status).getString()).find("Bag health: 98%"),
+        std::string::npos)
+        << std::string(game.requestFrame().words(Layer::status).getString());
 
     for (int i = 0; i < 50 && monster->getHealth() > 0; ++i)
         step(held(false, true));
     EXPECT_EQ(monster->getHealth(), 0);
     step();
     EXPECT_EQ(monster->getSprite().getScale(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(game.getEntities().size(), 5u); // still in the world, drawing nothing
+    EXPECT_EQ(game.getWorld().entities.size(), 5u); // still in the world, drawing nothing
 
-    EXPECT_TRUE(game.getFinishBanner().getString().isEmpty());
-    for (int i = 0; i < 1000 && !game.finishReached(); ++i)
+    EXPECT_TRUE(game.requestFrame().words(Layer::finishBanner).getString().isEmpty());
+    for (int i = 0; i < 1000 && !game.getWorld().finishFlag; ++i)
         step(held(true, false));
-    ASSERT_TRUE(game.finishReached());
+    ASSERT_TRUE(game.getWorld().finishFlag);
     const int seconds = static_cast<int>((gameTime - sf::milliseconds(16)).asSeconds());
     const std::string banner = "You reached the finish in " + std::to_string(seconds) + " s";
-    EXPECT_EQ(std::string(game.getFinishBanner().getString()), banner);
+    EXPECT_EQ(std::string(game.requestFrame().words(Layer::finishBanner).getString()), banner);
     for (int i = 0; i < 200; ++i)
         step(held(i < 100, false)); // on past it and back: the banner stays as it was
-    EXPECT_EQ(std::string(game.getFinishBanner().getString()), banner);
+    EXPECT_EQ(std::string(game.requestFrame().words(Layer::finishBanner).getString()), banner);
 }
 
 namespace {
@@ -102,13 +103,15 @@ class CountedRun : public WorldRun {
         }
         return events;
     }
-    WorldState read() { return readWorld(player(), game.getEntities(), game.finishReached()); }
+    WorldState read() {
+        return readWorld(player(), game.getWorld().entities, game.getWorld().finishFlag);
+    }
     int count(WorldEvent event) const { return seen[static_cast<std::size_t>(event)]; }
 
     // What the window shows at `now` on the game clock, with no update step in between.
     sf::Image pictureAt(sf::Time now) {
         game.frame(sf::Time::Zero, now, [] { return KeyState(); });
-        return rendered([&](sf::RenderTarget& target) { game.draw(target); });
+        return rendered([&](sf::RenderTarget& target) { game.requestFrame().drawScene(target); });
     }
     sf::Time lastStep() const { return gameTime - sf::milliseconds(16); }
 
@@ -138,7 +141,7 @@ bool panelAt(const sf::Image& image, unsigned x, unsigned y) {
 } // namespace
 
 TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
-    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+    auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
         countedStep(); // falling onto the ground is a landing, no footfall
@@ -208,30 +211,40 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
 
     // On to the finish and past it, without a stop.
     int walked = 0;
-    for (; walked < 1000 && !game.finishReached(); ++walked)
+    for (; walked < 1000 && !game.getWorld().finishFlag; ++walked)
         countedStep(held(true, false));
-    ASSERT_TRUE(game.finishReached());
+    ASSERT_TRUE(game.getWorld().finishFlag);
     const sf::FloatRect finish =
-        findEntity("Finish", game.getEntities())->getSprite().getGlobalBounds();
-    EXPECT_FALSE(game.finishBannerBounds().intersects(finish)) << "the banner covers the finish";
-    EXPECT_FALSE(game.emptyBagBannerBounds().intersects(finish)) << "the empty bag's covers it";
-    EXPECT_FALSE(game.finishBannerBounds().intersects(game.getStatusText().getGlobalBounds()));
-    EXPECT_FALSE(game.finishBannerBounds().intersects(game.emptyBagBannerBounds()));
+        findEntity("Finish", game.getWorld().entities)->getSprite().getGlobalBounds();
+    EXPECT_FALSE(game.requestFrame().find(Layer::finishBanner)->bounds().intersects(finish))
+        << "the banner covers the finish";
+    EXPECT_FALSE(game.requestFrame().find(Layer::emptyBagBanner)->bounds().intersects(finish))
+        << "the empty bag's covers it";
+    EXPECT_FALSE(game.requestFrame()
+                     .find(Layer::finishBanner)
+                     ->bounds()
+                     .intersects(game.requestFrame().words(Layer::status).getGlobalBounds()));
+    EXPECT_FALSE(game.requestFrame()
+                     .find(Layer::finishBanner)
+                     ->bounds()
+                     .intersects(game.requestFrame().find(Layer::emptyBagBanner)->bounds()));
     // Walking on, the finish goes out of sight and the banners come back under the status line,
     // by a slide: no step moves the finish's banner more than a little.
-    const sf::Vector2f aside = game.finishBannerPlace().topCentre;
+    const sf::Vector2f aside = game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
     float longestMove = 0.f;
     for (int i = 0; i < 100; ++i, ++walked) {
-        const sf::Vector2f before = game.finishBannerPlace().topCentre;
+        const sf::Vector2f before =
+            game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
         countedStep(held(true, false));
-        const sf::Vector2f moved = game.finishBannerPlace().topCentre - before;
+        const sf::Vector2f moved =
+            game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre - before;
         longestMove = std::max(longestMove, std::hypot(moved.x, moved.y));
     }
-    const sf::Vector2f home = game.finishBannerPlace().topCentre;
+    const sf::Vector2f home = game.requestFrame().find(Layer::finishBanner)->shows.place.topCentre;
     const sf::Vector2f way = home - aside;
     EXPECT_GT(std::hypot(way.x, way.y), 100.f) << "the banner did not come back";
     EXPECT_LT(longestMove, 0.2f * std::hypot(way.x, way.y)) << "the banner jumped back";
-    EXPECT_EQ(game.finishBannerPlace().scale, 1.f);
+    EXPECT_EQ(game.requestFrame().find(Layer::finishBanner)->shows.place.scale, 1.f);
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
     EXPECT_EQ(count(WorldEvent::Footfall), 5 + (walked + 19) / 20);
     EXPECT_EQ(count(WorldEvent::Jump), 1);
@@ -243,8 +256,8 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     auto marginOf = [](const sf::Text& text) {
         return unsigned(400.f - text.getLocalBounds().width / 2.f - 12.f);
     };
-    const unsigned finishX = marginOf(game.getFinishBanner());
-    const unsigned emptyX = marginOf(game.getEffects().getEmptyBagBanner().getText());
+    const unsigned finishX = marginOf(game.requestFrame().words(Layer::finishBanner));
+    const unsigned emptyX = marginOf(game.requestFrame().words(Layer::emptyBagBanner));
     unsigned y = 163;
     ASSERT_TRUE(panelAt(both, finishX, y)) << "no finish banner";
     while (y < 400 && panelAt(both, finishX, y))

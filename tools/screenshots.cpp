@@ -34,7 +34,7 @@ class Script {
     }
     // Swings until the Monster is dead.
     void killMonster() {
-        auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getEntities()));
+        auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
         for (int i = 0; i < 200 && monster && monster->getHealth() > 0; ++i)
             frames(1, swinging());
     }

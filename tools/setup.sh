@@ -17,6 +17,7 @@ packages=(
     fonts-quicksand
     librsvg2-bin python3 # the menu's icons and the package's archive, made by the build
     dpkg-dev file # what packing the game asks for: its libraries' packages, its files' kinds
+    man-db # what reads the manual page the package installs
 )
 # What the tests, benchmarks and tools add: tools/test.sh asks for them (TRUDGEMOOR_FOR=test).
 test_packages=(
@@ -25,7 +26,7 @@ test_packages=(
     openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
     weston xwayland # Wayland's desktop, running X programs
     libxfixes-dev # whether the pointer shows, for the desktop script
-    desktop-file-utils appstream lintian man-db
+    desktop-file-utils appstream lintian
     devscripts diffoscope-minimal git # the package's hardening and reproducibility checks
     python3-fonttools # the bad fonts the bad-resource cases make
     sox opus-tools lame # the sound files the sound-file cases make

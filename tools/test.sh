@@ -2,7 +2,8 @@
 # Sets up what is missing, builds, and runs every test: first in the normal build, then again in
 # the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer) in build-asan/. Textures
 # need an OpenGL context, so without a display the tests run under a virtual X server with Mesa's
-# software renderer. Then the Windows build, with its unit tests and its zip under Wine. Each part
+# software renderer. Then the Windows build, with its unit tests and its zip under Wine, and the
+# portable Linux build, played in minimal roots of three Debian releases. Each part
 # runs whatever the one before gives; the end repeats each one's summary, and the command fails if
 # any failed.
 set -uo pipefail
@@ -14,7 +15,7 @@ trap 'rm -f "$summaries"' EXIT
 
 # part NAME FOLDER COMMAND...: runs COMMAND, its output shown as it comes; its summary (ctest's
 # closing lines and the failed tests, or the step that failed) is kept for the end.
-summary_lines='^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed|FAIL: |window 800x800)'
+summary_lines='^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed|FAIL: |window 800x800|Debian [0-9]+: )'
 failed=0
 part() {
     local name="$1" folder="$2" log status
@@ -24,7 +25,9 @@ part() {
     status=${PIPESTATUS[0]}
     {
         echo "== $name ($folder): $( ((status == 0)) && echo passed || echo FAILED)"
-        grep -E "$summary_lines" "$log"
+        # A part that stopped before its tests says why in its last lines.
+        grep -E "$summary_lines" "$log" ||
+            { ((status == 0)) || grep -v '^[[:space:]]*$' "$log" | tail -n 3 | sed 's/^/   /'; }
     } >>"$summaries"
     rm -f "$log"
     ((status == 0)) || failed=1
@@ -42,6 +45,9 @@ part normal "$normal" suite normal "$normal" "${TRUDGEMOOR_CMAKE_ARGS:-}"
 part sanitizer "$sanitizer" suite sanitizer "$sanitizer" "-DTRUDGEMOOR_SANITIZE=ON"
 # Third, the Windows build: its unit tests and its zip played under Wine (tools/windows.sh).
 part windows "${TRUDGEMOOR_WINDOWS_BUILD:-$root/build-windows}" "$root/tools/windows.sh" --test
+# Fourth, the portable Linux build, its frame held against the normal build's (tools/portable.sh).
+part portable "${TRUDGEMOOR_PORTABLE_BUILD:-$root/build-portable}" \
+    env TRUDGEMOOR_BUILD="$normal" "$root/tools/portable.sh" --test
 
 echo
 cat "$summaries"

@@ -81,6 +81,18 @@ void repeatAcrossOnly(const sf::Texture& texture) {
         own->setActive(false);
 }
 
+bool sampledThroughMipmap(const sf::Texture& texture) {
+    if (sf::Context::getActiveContextId() == 0)
+        return false;
+    // Bound by GL alone and the binding put back: SFML keeps track of what it has bound.
+    GLint bound = 0, filter = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return filter != GL_NEAREST && filter != GL_LINEAR;
+}
+
 void layOutAsWindow(const sf::Texture& texture) {
     const sf::Vector2u size = texture.getSize();
     // Bound by GL alone and the binding put back: SFML keeps track of what it has bound.

@@ -13,6 +13,11 @@
 // heather took in its dark soil, a line across the scene. A picture not repeated is left as it is.
 void repeatAcrossOnly(const sf::Texture& texture);
 
+// Whether `texture` is sampled through a mipmap where it is drawn reduced: a mipmap made changes
+// the picture's pixels there, and neither SFML's smoothing nor the texture's name says so. False
+// where no context is active.
+bool sampledThroughMipmap(const sf::Texture& texture);
+
 // Lays `texture` out anew as a window keeps its pixels (blue first), its colours undefined until
 // drawn again, so that a copy from it into the window is a copy of memory. The texture of a
 // render texture stays its target. The context of a target is active.

@@ -8,19 +8,13 @@
 #include "Music.hpp"
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
-#include "SceneScale.hpp"
+#include "Scene.hpp"
 #include "WindowManners.hpp"
 #include "WindowPlacement.hpp"
 #include "globals.hpp"
 
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
-
-namespace {
-// Where a banner's text goes: across the middle, its top clear of the status line.
-const sf::Vector2f bannerHome(sceneSize / 2.f, 170.f);
-constexpr float bannerGap = 12.f; // between two banners shown at once
-} // namespace
 
 bool updateDue(sf::Time sinceStep) {
     return sinceStep.asMilliseconds() > longestWaitWithoutStepMs;
@@ -31,14 +25,12 @@ void tickEntities(const EntityList& entities) {
         entity->tick(entities);
 }
 
-Game::Game() : Game(openAudioDevice()) {}
-
 Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     loadResources(); // stops here, before the window, without every picture and the font
     effects.setPainter([this](sf::RenderTarget& target, const sf::Sprite& sprite) {
-        drawPicture(target, sprite);
+        canvas.drawPicture(target, sprite);
     });
-    filtering.filterFirstShown();
+    canvas.filterFirstShown();
     musicTrouble = startMusic(music, soundDevice);
     openWindow();
     stepClock.restart();
@@ -62,7 +54,7 @@ void Game::openWindow() {
     const auto side = static_cast<unsigned>(place.inside.width);
     window.setSize(sf::Vector2u(side, side));
     window.setPosition(place.frameCorner);
-    fitScene(window.getSize());
+    canvas.fit(window, window.getSize());
     focused = window.hasFocus();
     notFocusedYet = !focused;
 }
@@ -81,12 +73,11 @@ Game::World::World() : finishFlag(false), player(&finishFlag) {}
 
 void Game::assembleWorld() {
     world.emplace();
-    entities.push_back(&world->player);
     // The Monster and the Finish last as long as the process: they are never released.
-    entities.push_back(new Monster());
-    entities.push_back(new Finish());
-    entities.push_back(&world->ground);
-    entities.push_back(&world->background);
+    world->wisp = new Monster();
+    world->finish = new Finish();
+    world->entities = {&world->player, world->wisp, world->finish, &world->ground,
+                       &world->background};
 }
 
 void Game::run() {
@@ -141,15 +132,12 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         worldPlaced = true;
     }
     if (worldPlaced)
-        placeBanners();
-    // One more of the pictures the first frame did not show, from the second frame on: before
-    // the drawing, which takes the window's context back.
-    if (shownOnce)
-        filtering.filterNext(window);
-    filtering.followScale(window);
-    drawFrame(window);
-    window.display();
-    shownOnce = true;
+        banners.follow(finishBanner,
+                       effects.emptyBagShown() ? &effects.getEmptyBagBanner() : nullptr,
+                       world->finish->getSprite().getGlobalBounds(),
+                       statusLine.getText().getGlobalBounds(), frameTime);
+    requestFrame();
+    canvas.show(window);
     return stepped;
 }
 
@@ -168,7 +156,7 @@ void Game::handleEvent(const sf::Event& event) {
     case sf::Event::Resized:
         // A minimised window may report no area; the scene keeps its place until it is back.
         if (event.size.width > 0 && event.size.height > 0)
-            fitScene(sf::Vector2u(event.size.width, event.size.height));
+            canvas.fit(window, sf::Vector2u(event.size.width, event.size.height));
         screen.follow(window); // the window manager's own toggle resizes too
         break;
     case sf::Event::MouseMoved:
@@ -272,15 +260,10 @@ void Game::showPointer() {
     pointerVisible = shown;
 }
 
-void Game::fitScene(sf::Vector2u size) {
-    window.setView(sceneView(size));
-    filtering.sceneResized(size);
-}
-
 void Game::updateStep(const KeyState& keys, sf::Time played) {
-    const WorldState before = readWorld(world->player, entities, world->finishFlag);
-    applyControls(world->player, keys, entities);
-    tickEntities(entities);
+    const WorldState before = readWorld(world->player, world->entities, world->finishFlag);
+    applyControls(world->player, keys, world->entities);
+    tickEntities(world->entities);
     giveFeedback(before, played);
     statusLine.update(world->player.getLeftSand(), world->player.getLeakage(), played);
     if (world->finishFlag && !finishBanner.shown())
@@ -290,80 +273,41 @@ void Game::updateStep(const KeyState& keys, sf::Time played) {
 
 // What the step did is heard and seen.
 void Game::giveFeedback(const WorldState& before, sf::Time played) {
-    const WorldState after = readWorld(world->player, entities, world->finishFlag);
+    const WorldState after = readWorld(world->player, world->entities, world->finishFlag);
     const WorldEvents events = eventsBetween(before, after);
     cues.play(events, before, after, played);
     effects.react(events, before, after, played);
 }
 
-void Game::drawFrame(sf::RenderTarget& target) const {
-    target.clear(sf::Color::Black);
-    // Until the first step the world stands as constructed: the ground strip at the top, the
-    // hero under it, the monster on him.
-    if (worldPlaced) {
-        draw(target);
-        drawOverlays(target);
-    }
-    pause.draw(target); // even before the first step
-}
-
-void Game::draw(sf::RenderTarget& target) const {
-    drawLayers(target);
-    drawTexts(target);
-}
-
-void Game::drawLayers(sf::RenderTarget& target) const {
-    drawPolicy.drawStrip(target, world->background.getSprite());
-    for (Entity* entity : entities) {
-        const std::string type = entity->entityType();
-        if (type != "Background" && type != "Player" && type != "Ground")
-            drawPicture(target, entity->getSprite());
-    }
-    effects.drawHero(target, world->player.getSprite(), frameTime);
-    effects.drawBag(target, world->player.getBagSprite(), frameTime);
-    effects.drawWispThrough(target, world->player.getSprite(), world->player.getBagSprite());
-    effects.drawHits(target, frameTime);
-    drawPolicy.drawStrip(target, world->ground.getSprite());
-}
-
-void Game::drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const {
-    if (const sf::Texture* texture = sprite.getTexture())
-        filtering.prepare(target, *texture);
-    drawPolicy.draw(target, sprite);
-}
-
-// The status line, then the banners where placeBanners put them.
-void Game::drawTexts(sf::RenderTarget& target) const {
-    target.draw(statusLine.getText());
-    finishBanner.draw(target, finishBannerShownAt);
-    effects.drawBanners(target, emptyBagBannerShownAt);
-}
-
-// The banners shown, the finish's first, one below the other under the status line; all of them
-// aside, in the band above the finish's picture, where one would cover it.
-void Game::placeBanners() {
-    std::vector<const Banner*> shown;
-    if (finishBanner.shown())
-        shown.push_back(&finishBanner);
-    if (effects.emptyBagShown())
-        shown.push_back(&effects.getEmptyBagBanner());
-    const Entity* finish = findEntity("Finish", entities);
-    const sf::FloatRect keepClear =
-        finish ? finish->getSprite().getGlobalBounds() : sf::FloatRect();
-    const BannerLayout layout = placeClearOf(shown, bannerHome, bannerGap, keepClear,
-                                             statusLine.getText().getGlobalBounds(), sceneSize);
-    // Out of the way at once, so that neither ever covers the finish; back by sliding.
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const bool ofFinish = shown[i] == &finishBanner;
-        (ofFinish ? finishBannerShownAt : emptyBagBannerShownAt) =
-            (ofFinish ? finishBannerSlide : emptyBagBannerSlide)
-                .follow(layout.places[i], frameTime, layout.aside);
-    }
-}
-
-// Over the scene and its texts: the keys' hint under the status line, the sound's note in its
-// corner.
-void Game::drawOverlays(sf::RenderTarget& target) const {
-    hint.draw(target, frameTime);
-    mute.draw(target);
+Canvas& Game::requestFrame() {
+    canvas.begin(worldPlaced);
+    const sf::Time now = frameTime;
+    const sf::Sprite hero = world->player.getSprite(), bag = world->player.getBagSprite();
+    canvas.strip(Layer::backdrop, world->background.getSprite());
+    canvas.picture(Layer::wisp, world->wisp->getSprite());
+    canvas.picture(Layer::finish, world->finish->getSprite());
+    canvas.painted(Layer::hero,
+                   [this, hero, now](sf::RenderTarget& t) { effects.drawHero(t, hero, now); });
+    canvas.painted(Layer::bag,
+                   [this, bag, now](sf::RenderTarget& t) { effects.drawBag(t, bag, now); });
+    canvas.painted(Layer::wispThrough, [this, hero, bag](sf::RenderTarget& t) {
+        effects.drawWispThrough(t, hero, bag);
+    });
+    canvas.painted(Layer::hits, [this, now](sf::RenderTarget& t) { effects.drawHits(t, now); });
+    canvas.strip(Layer::ground, world->ground.getSprite());
+    canvas.text(Layer::status, statusLine.getText());
+    const BannerPlace finishAt = banners.finishAt(), emptyBagAt = banners.emptyBagAt();
+    canvas.painted(Layer::finishBanner,
+                   [this, finishAt](sf::RenderTarget& t) { finishBanner.draw(t, finishAt); },
+                   {nullptr, &finishBanner, finishAt});
+    canvas.painted(Layer::emptyBagBanner,
+                   [this, emptyBagAt](sf::RenderTarget& t) { effects.drawBanners(t, emptyBagAt); },
+                   {nullptr, &effects.getEmptyBagBanner(), emptyBagAt});
+    canvas.painted(Layer::hint, [this, now](sf::RenderTarget& t) { hint.draw(t, now); },
+                   {&hint.getText(), nullptr, {}});
+    if (mute.muted())
+        canvas.text(Layer::soundNote, mute.getNote());
+    canvas.painted(Layer::pause, [this](sf::RenderTarget& t) { pause.draw(t); },
+                   {&pause.getBanner().getText(), nullptr, {}});
+    return canvas;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AudioDevice.hpp"
 #include "Background.hpp"
 #include "Banner.hpp"
+#include "BannerPlaces.hpp"
+#include "Canvas.hpp"
 #include "ControlTable.hpp"
 #include "Controls.hpp"
-#include "DrawPolicy.hpp"
 #include "Effects.hpp"
 #include "Entity.hpp"
 #include "Finish.hpp"
@@ -16,7 +18,6 @@
 #include "MusicStream.hpp"
 #include "Mute.hpp"
 #include "Pause.hpp"
-#include "PictureFiltering.hpp"
 #include "Player.hpp"
 #include "PointerRest.hpp"
 #include "RepeatFilter.hpp"
@@ -44,15 +45,27 @@ const sf::Time longestFrameGap = sf::seconds(1.f);
 // Every entity ticks in list order, each with a copy of its own.
 void tickEntities(const EntityList& entities);
 
-// The game shell: owns the window, the music, the clocks, the status line and the world.
+// The game shell: owns the window, the music, the clocks, the status line and the world, and
+// says what each frame draws in which layer; the canvas decides how.
 // Members are declared in the order of start-up, so they go in the reverse order at the end.
 class Game {
   public:
+    // The world the shell runs, every entity in the list they tick in.
+    struct World {
+        World(); // defined in Game.cpp, so that clang too can build it inside the optional
+        bool finishFlag;
+        Player player;
+        Ground ground;
+        Background background;
+        Entity* wisp = nullptr;
+        Entity* finish = nullptr;
+        EntityList entities;
+    };
+
     // Fills the catalogue from res/ under the working directory, starts the music, opens the
     // window and builds the world. Throws when a picture or font the game needs is missing.
     // `soundDevice`: whether the platform has a device to play on (openAudioDevice), asked once.
-    explicit Game(bool soundDevice);
-    Game();
+    explicit Game(bool soundDevice = openAudioDevice());
 
     // The frame loop with the live keyboard and pads and the real clocks, until the window closes
     // or SIGINT, SIGTERM or SIGHUP comes (EndSignals). Where vertical sync holds no frame back,
@@ -67,63 +80,33 @@ class Game {
     void setPauseOnFocusLoss(bool on) { pauseOnFocusLoss = on; }
 
     // One frame: drain events, maybe switch full screen, maybe one update step (none while
-    // paused), then what the frame shows (drawFrame), displayed. Returns whether the update step
-    // ran. `keys` is asked only when a step runs. `sinceStart` is the game clock's reading; the
-    // world, the status line and the effects get the time played (the same until a pause).
+    // paused), then what the frame shows (requestFrame), displayed. Returns whether the update
+    // step ran. `keys` is asked only when a step runs. `sinceStart` is the game clock's reading;
+    // the world, the status line and the effects get the time played (the same until a pause).
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
     // Escape and the close button close the window; a resize fits the scene into it; focus
     // comes and goes (and going pauses); the keys and the pad's buttons of the shell's own.
     void handleEvent(const sf::Event& event);
     void updateStep(const KeyState& keys, sf::Time played);
-    void draw(sf::RenderTarget& target) const;
-    // What a frame shows: black, and the scene once the first update step has placed the world,
-    // with the keys' hint and the sound's note over it; the pause over all.
-    void drawFrame(sf::RenderTarget& target) const;
+    // What the frame shows as the game stands now, each thing in its layer, handed to the canvas
+    // (black until the first update step has placed the world; the pause over all): the list
+    // the window's frame draws, and what is read of a frame.
+    Canvas& requestFrame();
 
     sf::RenderWindow& getWindow() { return window; }
-    sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
-    const EntityList& getEntities() const { return entities; }
-    Player& getPlayer() { return world->player; }
-    const sf::Text& getStatusText() const { return statusLine.getText(); }
-    const sf::Text& getFinishBanner() const { return finishBanner.getText(); }
-    // Where the finish's and the empty bag's banners are drawn now, and what they cover there.
-    BannerPlace finishBannerPlace() const { return finishBannerShownAt; }
-    sf::FloatRect finishBannerBounds() const { return finishBanner.boundsAt(finishBannerShownAt); }
-    sf::FloatRect emptyBagBannerBounds() const {
-        return effects.getEmptyBagBanner().boundsAt(emptyBagBannerShownAt);
-    }
-    const SoundCues& getSoundCues() const { return cues; }
-    const Effects& getEffects() const { return effects; }
-    DrawPolicy& getDrawPolicy() { return drawPolicy; }
-    bool finishReached() const { return world->finishFlag; }
-    sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
-    bool paused() const { return pause.paused(); }
-    bool fullScreen() const { return screen.on(); }
-    bool pointerShown() const { return pointerVisible; }
-    bool muted() const { return mute.muted(); }
+    World& getWorld() { return *world; }
     const Pause& getPause() const { return pause; }
-    const KeysHint& getKeysHint() const { return hint; }
+    const SoundCues& getSoundCues() const { return cues; }
+    sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
     // What to tell the player about the music: "" when it plays or there is none (Music.hpp).
     const std::string& getMusicTrouble() const { return musicTrouble; }
+    bool fullScreen() const { return screen.on(); }
+    sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
 
   private:
-    struct World {
-        World(); // defined in Game.cpp, so that clang too can build it inside the optional
-        bool finishFlag;
-        Player player;
-        Ground ground;
-        Background background;
-    };
-
     void openWindow();
     void setUpTexts();
     void assembleWorld();
-    void drawLayers(sf::RenderTarget& target) const;
-    void drawTexts(sf::RenderTarget& target) const;
-    // One of the world's pictures, filtered first if it is still waiting to be.
-    void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
-    void drawOverlays(sf::RenderTarget& target) const;
-    void placeBanners();
     // The keyboard and the pads as held now, either pressing, but only while the window has
     // focus: the live state is the whole desktop's, and keys typed into another window are not
     // the game's.
@@ -135,7 +118,6 @@ class Game {
     void padMoved(const sf::Event::JoystickMoveEvent& move);
     void switchScreen();
     void showPointer();
-    void fitScene(sf::Vector2u size);
     void giveFeedback(const WorldState& before, sf::Time played);
 
     bool soundDevice;
@@ -151,15 +133,12 @@ class Game {
     RepeatFilter repeats;
     PointerRest pointer;
     bool pointerVisible = true;
-    PictureFiltering filtering;
-    DrawPolicy drawPolicy;
+    Canvas canvas;
     bool worldPlaced = false; // by the first update step
-    bool shownOnce = false;   // the first frame
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;
     Banner finishBanner;
-    EntityList entities;
     std::optional<World> world;
     SoundCues cues{music, soundDevice};
     Effects effects;
@@ -167,8 +146,7 @@ class Game {
     Mute mute;
     Gamepads pads;
     KeysHint hint;
-    SlidingPlace finishBannerSlide, emptyBagBannerSlide;
-    BannerPlace finishBannerShownAt, emptyBagBannerShownAt;
+    BannerPlaces banners;
     sf::Time clockReading; // the game clock's, handed to this frame
     sf::Time frameTime;    // the time played by this frame, for the effects and the hint
 };

@@ -23,8 +23,3 @@ void Mute::toggle() {
     off = !off;
     sf::Listener::setGlobalVolume(off ? 0.f : 100.f);
 }
-
-void Mute::draw(sf::RenderTarget& target) const {
-    if (off)
-        target.draw(note);
-}

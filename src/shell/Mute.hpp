@@ -12,7 +12,6 @@ class Mute {
     void toggle();
     bool muted() const { return off; }
     const sf::Text& getNote() const { return note; }
-    void draw(sf::RenderTarget& target) const;
 
   private:
     bool off = false;

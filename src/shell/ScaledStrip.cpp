@@ -46,11 +46,11 @@ int nearest(double pixel) {
 
 bool ScaledStrip::Setting::operator==(const Setting& other) const {
     return texture == other.texture && name == other.name && smooth == other.smooth &&
-           repeated == other.repeated && rect == other.rect && scale == other.scale &&
-           origin == other.origin && y == other.y && rotation == other.rotation &&
-           colour == other.colour && viewCentre == other.viewCentre && viewSize == other.viewSize &&
-           viewRotation == other.viewRotation && viewport == other.viewport &&
-           targetSize == other.targetSize;
+           mipmap == other.mipmap && repeated == other.repeated && rect == other.rect &&
+           scale == other.scale && origin == other.origin && y == other.y &&
+           rotation == other.rotation && colour == other.colour && viewCentre == other.viewCentre &&
+           viewSize == other.viewSize && viewRotation == other.viewRotation &&
+           viewport == other.viewport && targetSize == other.targetSize;
 }
 
 bool scalable(const sf::RenderTarget& target, const sf::Sprite& strip) {
@@ -90,6 +90,7 @@ bool ScaledStrip::ready(const sf::RenderTarget& target, const sf::Sprite& placed
     now.texture = texture;
     now.name = texture ? texture->getNativeHandle() : 0;
     now.smooth = texture && texture->isSmooth();
+    now.mipmap = texture && sampledThroughMipmap(*texture);
     now.repeated = texture && texture->isRepeated();
     now.rect = placed.getTextureRect();
     now.scale = placed.getScale();

@@ -35,7 +35,7 @@ class ScaledStrip {
     struct Setting {
         const sf::Texture* texture = nullptr;
         unsigned name = 0; // the texture's, which a new filtering gives anew
-        bool smooth = false, repeated = false;
+        bool smooth = false, mipmap = false, repeated = false;
         sf::IntRect rect;
         sf::Vector2f scale, origin;
         float y = 0.f;

@@ -17,7 +17,7 @@ start_game "$PWD"
 id="$(wait_window)"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-sleep 1.5 # playing
+wait_drawn "$id" "$work/playing.png" # playing
 
 case "$case_name" in
 TERM | INT | HUP)

@@ -19,8 +19,7 @@ number() { [[ "$1" =~ ^[0-9.e-]+$ ]] || fail "cannot read the screenshot: $1"; }
 
 start_game "$PWD"
 id="$(wait_window)"
-sleep 1.5 # landed
-shot "$id" "$work/still.png"
+wait_still "$id" "$work/still.png"
 still_red="$(red_pixels "$work/still.png")" && number "$still_red"
 sky="$(banner_light "$work/still.png")" && number "$sky"
 ((still_red < 30)) || fail "the bag is red before any punch ($still_red px)"

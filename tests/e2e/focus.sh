@@ -13,18 +13,15 @@ start_game "$PWD"
 id="$(wait_window)"
 open_other_window 200x80+1060+20
 [[ -n "$other" ]] || fail "no second window"
-sleep 1 # landed
 xdotool windowfocus --sync "$id" || fail "cannot focus the game"
-sleep 0.3
-shot "$id" "$work/playing.png"
+wait_still "$id" "$work/playing.png"
 
 playing="$(lightness "$work/playing.png" "$scene_region")"
 
 xdotool windowfocus --sync "$other" || fail "cannot focus the second window"
 grab_until "$id" "$work/before.png" "l < 0.7 * $playing" # paused, dimmed
 dimmed="$(lightness "$work/before.png" "$scene_region")"
-sleep 0.2
-shot "$id" "$work/before.png"
+wait_steady "$id" "$work/before.png" # the fade over
 xdotool keydown Right
 sleep 1.5
 shot "$id" "$work/unfocused.png"

@@ -48,14 +48,12 @@ playing="$(lightness "$work/playing.png" "$scene_region")"
 xdotool key p
 grab_until "$id" "$work/window.png" "l < 0.7 * $playing" # paused, dimmed
 dimmed="$(lightness "$work/window.png" "$scene_region")"
-sleep 0.2
-shot "$id" "$work/window.png"
+wait_steady "$id" "$work/window.png" # the fade over
 
 xdotool key F11
 wait_geometry "0,0,$screen_w,$screen_h"
 grab_until root "$work/full.png" "l > 0.8 * $dimmed" "${side}x$side+$bar+0" # drawn
-sleep 0.3
-import -window root "$work/full.png"
+wait_steady root "$work/full.png"
 for region in "${bar}x$screen_h+0+0" "${bar}x$screen_h+$((bar + side))+0"; do
     value="$(/usr/bin/convert "$work/full.png" -crop "$region" +repage -format '%[fx:maxima]' info:)"
     number "$value"
@@ -71,11 +69,15 @@ awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
 xdotool key alt+Return
 wait_geometry "$windowed"
 back_geometry="$got"
-sleep 1
 id="$(wait_window)"
-shot "$id" "$work/back.png"
-back="$(pixels_changed "$work/window.png" "$work/back.png")"
-[[ "$back" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $back"
+# Paused, the scene comes back as it was once the window is drawn at its old size again.
+for ((i = 0; i < 300; i++)); do
+    shot "$id" "$work/back.png"
+    back="$(pixels_changed "$work/window.png" "$work/back.png")"
+    [[ "$back" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $back"
+    ((back == 0)) && break
+    sleep 0.2
+done
 ((back == 0)) || fail "back in the window, the scene is not as it was ($back px changed)"
 
 walks_after_p "$id" "$playing" # the keys reach the game after the switch

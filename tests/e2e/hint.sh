@@ -21,9 +21,8 @@ full_screen_grab() {
 
 start_game "$PWD"
 id="$(wait_window)"
-sleep 1.5 # landed
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-shot "$id" "$work/start.png"
+wait_still "$id" "$work/start.png"
 start="$(hint_dark "$work/start.png")" && number "$start"
 awk -v d="$start" 'BEGIN { exit !(d > 0.02) }' || fail "no hint at the start (dark share $start)"
 
@@ -31,6 +30,12 @@ xdotool key F11
 for ((i = 0; i < 50; i++)); do
     geometry="$(xwininfo -root -children | grep -c "${screen_w}x$screen_h+0+0" || true)"
     ((geometry > 0)) && break
+    sleep 0.2
+done
+# Drawn in full screen, and then 3 s more.
+for ((i = 0; i < 300; i++)); do
+    full_screen_grab "$work/later.png"
+    awk -v l="$(lightness "$work/later.png" "$scene_region")" 'BEGIN { exit !(l > 0.3) }' && break
     sleep 0.2
 done
 sleep 3
@@ -42,11 +47,15 @@ awk -v d="$later" -v s="$start" 'BEGIN { exit !(d > 0.7 * s) }' ||
 id="$(wait_window)"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 hold_key Right 0.3
-sleep 1.5 # its fade is 1 s
-full_screen_grab "$work/walked.png"
-walked="$(hint_dark "$work/walked.png")" && number "$walked"
+# Its fade is 1 s: grabbed until it has gone, for at most a minute.
+for ((i = 0; i < 300; i++)); do
+    full_screen_grab "$work/walked.png"
+    walked="$(hint_dark "$work/walked.png")" && number "$walked"
+    awk -v d="$walked" -v s="$start" 'BEGIN { exit !(d < 0.1 * s) }' && break
+    sleep 0.2
+done
 awk -v d="$walked" -v s="$start" 'BEGIN { exit !(d < 0.1 * s) }' ||
-    fail "the hint stays after Right (dark share $walked, $start at the start)"
+    fail "the hint stays a minute after Right (dark share $walked, $start at the start)"
 [[ -z "${TRUDGEMOOR_E2E_KEEP:-}" ]] || cp "$work"/*.png "$TRUDGEMOOR_E2E_KEEP/"
 
 press_escape "$id"

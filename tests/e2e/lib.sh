@@ -133,11 +133,22 @@ lightness() {
     /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
 
-# hold_key KEY SECONDS: KEY held down that long, and let go whatever happens.
-hold_key() {
-    xdotool keydown "$1"
-    sleep "$2" || true
-    xdotool keyup "$1"
+# hold_key KEY SECONDS: KEY held down that long, and let go whatever happens. Down and up in one
+# xdotool command: a key pressed by one xdotool reads as let go once that xdotool exits.
+hold_key() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
+
+# held_key KEY: KEY held down from now until let_go; for a wait of unknown length.
+held_pid=""
+held_key() {
+    held_name="$1"
+    xdotool keydown "$1" sleep 300 keyup "$1" &
+    held_pid=$!
+}
+let_go() {
+    [[ -z "$held_pid" ]] || kill "$held_pid" 2>/dev/null || true
+    [[ -z "$held_pid" ]] || wait "$held_pid" 2>/dev/null || true
+    held_pid=""
+    xdotool keyup "$held_name" 2>/dev/null || true
 }
 
 # grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean
@@ -155,14 +166,119 @@ grab_until() {
     fail "the window's lightness is $l, not $3, after a minute"
 }
 
+# wait_drawn ID FILE: grabs the window into FILE until it shows the scene, not the black of a
+# window not yet drawn.
+wait_drawn() { grab_until "$1" "$2" "l > 0.3"; }
+
+# wait_steady ID FILE [GEOMETRY]: grabs the window ID (or "root") into FILE until two grabs in a
+# row are the same (in that region, if given): a fade or a fall is over. At most a minute.
+wait_steady() {
+    local i changed
+    shot "$1" "$2"
+    for ((i = 0; i < 200; i++)); do
+        sleep 0.3
+        shot "$1" "$work/steady-next.png"
+        changed="$(pixels_changed "$2" "$work/steady-next.png" "${3:-}")"
+        [[ "$changed" == 0 ]] && return
+        cp "$work/steady-next.png" "$2"
+    done
+    fail "the window did not come to rest within a minute ($changed px changed)"
+}
+
+# wait_still ID FILE: the window drawn, and grabbed into FILE once the scene below the status
+# line (whose seconds tick) stands still: the hero has landed.
+wait_still() {
+    wait_drawn "$1" "$2"
+    wait_steady "$1" "$2" "$below_status"
+}
+below_status="${scene_side}x$((scene_side - 150))+0+150"
+
+# walk_until ID BEFORE: holds Right until the ground band has scrolled from the grab BEFORE
+# (over 1000 px changed), for at most a minute, grabbing into $work/walked.png; sets `walked`.
+walk_until() {
+    local i
+    walked=0
+    held_key Right
+    for ((i = 0; i < 300; i++)); do
+        shot "$1" "$work/walked.png"
+        walked="$(pixels_changed "$2" "$work/walked.png" "$ground_band")"
+        [[ "$walked" =~ ^[0-9]+$ ]] || { let_go; fail "cannot compare the screenshots: $walked"; }
+        ((walked > 1000)) && break
+        sleep 0.2
+    done
+    let_go
+}
+
 # walks_after_p ID PLAYING: P goes on from a pause (the scene as light as PLAYING again) and
 # holding Right then scrolls the ground; sets `walked` to the ground pixels that changed.
 walks_after_p() {
     xdotool key p
     grab_until "$1" "$work/going.png" "l > 0.9 * $2"
-    hold_key Right 1.5
-    shot "$1" "$work/walked.png"
-    walked="$(pixels_changed "$work/going.png" "$work/walked.png" "$ground_band")"
-    [[ "$walked" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $walked"
-    ((walked > 1000)) || fail "did not walk after P ($walked ground px changed)"
+    walk_until "$1" "$work/going.png"
+    ((walked > 1000)) || fail "did not walk after P within a minute ($walked ground px changed)"
+}
+
+# loudness WAV FROM TO: the root mean square of what the game played between those two byte
+# offsets of an OpenAL Soft recording (32-bit float or 16-bit samples, as its header says), 0 to
+# 1. The writer's header holds a placeholder size until it closes: the file's length is read.
+loudness() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import math, struct, sys
+path, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+with open(path, "rb") as f:
+    f.seek(0, 2)
+    length = f.tell()
+    f.seek(0)
+    head = f.read(4096)
+at, fmt, first = 12, None, None
+while at + 8 <= len(head):
+    cid, size = head[at:at + 4], struct.unpack("<I", head[at + 4:at + 8])[0]
+    if cid == b"fmt ":
+        fmt = head[at + 8:at + 8 + size]
+    if cid == b"data":
+        first = at + 8
+        break
+    at += 8 + size
+if fmt is None or first is None:
+    sys.exit("no fmt or data chunk in the recording's first 4 KiB")
+tag, channels, rate, _, block, bits = struct.unpack("<HHIIHH", fmt[:16])
+if tag == 0xFFFE:
+    tag = struct.unpack("<H", fmt[24:26])[0]
+start = first + (max(start, first) - first) // block * block
+end = first + (min(end, length) - first) // block * block
+with open(path, "rb") as f:
+    f.seek(start)
+    samples = f.read(max(0, end - start))
+if tag == 3 and bits == 32:
+    values = struct.unpack("<%df" % (len(samples) // 4), samples)
+elif tag == 1 and bits == 16:
+    values = [v / 32768 for v in struct.unpack("<%dh" % (len(samples) // 2), samples)]
+else:
+    sys.exit("a recording in a format this script does not read: tag %d, %d bits" % (tag, bits))
+print("%.6f" % math.sqrt(sum(v * v for v in values) / max(1, len(values))))
+PY
+}
+
+# recorded WAV: how many bytes the recording holds so far (0 while it is not there).
+recorded() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# listen_until WAV SECONDS TEST: the loudness `l` of each next SECONDS of the recording, read as
+# the writer writes it however long a busy machine takes, until one passes the awk TEST; at most
+# 60 such spans, each waited for at most a minute. Sets `heard` to the last loudness, or fails.
+listen_until() {
+    local i j from span
+    span="$(python3 -c '
+import struct, sys
+with open(sys.argv[1], "rb") as f:
+    print(int(struct.unpack("<I", f.read(32)[28:32])[0] * float(sys.argv[2])))' "$1" "$2")" ||
+        fail "cannot read the recording's header"
+    for ((i = 0; i < 60; i++)); do
+        from="$(recorded "$1")"
+        for ((j = 0; j < 600 && $(recorded "$1") < from + span; j++)); do sleep 0.1; done
+        ((j < 600)) || fail "the recording did not grow by $2 s of sound in a minute"
+        heard="$(loudness "$1" "$from" "$((from + span))")"
+        [[ "$heard" =~ ^[0-9.e-]+$ ]] || fail "cannot read the recording: $heard"
+        awk -v l="$heard" "BEGIN { exit !($3) }" && return
+    done
+    fail "the recording's loudness is $heard, not $3, after 60 spans of $2 s"
 }

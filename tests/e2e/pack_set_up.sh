@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="$1"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 e2e_begin
 
 # pack_without TOOL...: cpack run with every program on this machine's PATH but those; its status
@@ -32,6 +33,13 @@ while IFS='|' read -r hidden expected; do
         { cat "$work/pack.log" >&2; fail "without $hidden: not the one line '$expected'"; }
     if grep -q 'CPackDeb' "$work/pack.log"; then fail "CPack went on to complain itself"; fi
     if [[ -d "$work/out/_CPack_Packages" ]]; then fail "installed files before stopping"; fi
+    # The packing command of the README says the same line and nothing else.
+    status=0
+    env -u SOURCE_DATE_EPOCH PATH="$work/bin" bash "$root/tools/pack.sh" "$build" \
+        >"$work/pack-sh.out" 2>"$work/pack-sh.err" || status=$?
+    ((status == 1)) || fail "tools/pack.sh without $hidden: status $status, not 1"
+    [[ "$(cat "$work/pack-sh.err")" == "trudgemoor: $expected" && ! -s "$work/pack-sh.out" ]] ||
+        { cat "$work/pack-sh.out" "$work/pack-sh.err" >&2; fail "tools/pack.sh without $hidden: not the one line"; }
 done <<'CASES'
 file dpkg-shlibdeps git dpkg-parsechangelog|cannot pack the game without file, dpkg-shlibdeps and dpkg-parsechangelog; install with: apt-get install file dpkg-dev (as root)
 file|cannot pack the game without file; install with: apt-get install file (as root)

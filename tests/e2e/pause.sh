@@ -9,18 +9,16 @@ count() { [[ "$1" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $1"; }
 
 start_game "$PWD"
 id="$(wait_window)"
-sleep 1.5 # landed
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-shot "$id" "$work/playing.png"
+wait_still "$id" "$work/playing.png"
 
 playing="$(lightness "$work/playing.png" "$scene_region")"
 
 xdotool key p
 grab_until "$id" "$work/paused.png" "l < 0.7 * $playing" # dimmed
 paused="$(lightness "$work/paused.png" "$scene_region")"
-sleep 0.2
-shot "$id" "$work/paused.png"
+wait_steady "$id" "$work/paused.png" # the fade over
 hold_key Right 2
 shot "$id" "$work/paused-later.png"
 still="$(pixels_changed "$work/paused.png" "$work/paused-later.png")" && count "$still"

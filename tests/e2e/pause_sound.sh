@@ -13,11 +13,16 @@ ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf" start_game "$PWD"
 id="$(wait_window)"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-sleep 2 # the music under way
+wait_drawn "$id" "$work/playing.png"
+playing="$(lightness "$work/playing.png" "$scene_region")"
+listen_until "$work/played.wav" 1 "l > 0.01" # the music under way
 xdotool key p
-sleep 1
+grab_until "$id" "$work/paused.png" "l < 0.7 * $playing" # dimmed: the game read P
+listen_until "$work/played.wav" 0.5 "l == 0"
+listen_until "$work/played.wav" 0.5 "1" # a stretch of the pause's silence
 xdotool key p
-sleep 1
+grab_until "$id" "$work/going.png" "l > 0.9 * $playing"
+listen_until "$work/played.wav" 1 "l > 0.01" # the music back
 press_escape "$id"
 wait_exit 10
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"

@@ -8,13 +8,10 @@ e2e_begin "$1"
 
 start_game "$PWD"
 id="$(wait_window)"
-sleep 1.5
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-# Drawn, then time for the hero to land even on a busy machine; the keys' hint waits for play,
-# so it stands still between the grabs compared.
-grab_until "$id" "$work/full.png" "l > 0.3"
-sleep 1.2
-shot "$id" "$work/full.png"
+# Drawn and come to rest: the keys' hint waits for play, so it stands still between the grabs
+# compared.
+wait_still "$id" "$work/full.png"
 
 # brightest FILE GEOMETRY: the brightest channel value in that region, from 0 to 1.
 brightest() { /usr/bin/convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info:; }

@@ -3,6 +3,10 @@
 # Z and X, with the window resized and unfocused now and then. It passes when the game never
 # stops by itself, prints no sanitizer report, ends with status 0 on Escape, and its resident
 # memory, read at the window's opening size, grows by less than 1 MiB from 10 s in to the end.
+# Memory takes one step at the first resize (the C library's heap settles at a larger size once,
+# then stays flat), so the run first shows ten sizes, the largest and the smallest it may use among
+# them, whatever its seed: the game at its opening size after them may be larger by less than
+# 8 MiB than when it opened (without its heap policy, 23 MiB larger).
 #   soak.sh GAME [--seconds N] [--seed S]     (60 s and seed 1 by default)
 # By hand, for longer:  bash tests/e2e/soak.sh build-asan/trudgemoor --seconds 1800
 set -euo pipefail
@@ -24,12 +28,30 @@ e2e_begin "$game_file"
 # reused; a small one fills in the first seconds, so the figure at the end is the game's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
-# The strips' pictures are as large as the window shows them, so memory is compared at one size:
-# the window's opening size, held a second for the pictures of that size to be made.
-rss_at_opening_size() {
-    xdotool windowsize "$id" "$window_width" "$window_height" 2>/dev/null || true
+# The game's own resident memory: its heap and files, not the X server's shared pictures of the
+# window (shared memory), which Mesa replaces at a new size when it next needs them.
+rss_kib() {
+    awk '/^(RssAnon|RssFile):/ { kib += $2 } END { print kib + 0 }' "/proc/$game_pid/status" \
+        2>/dev/null || echo 0
+}
+# show_size W H: the window at that size and drawn there (for at most a minute each), then held a
+# second for the pictures of that size that come after the first frame.
+show_size() {
+    local i got=""
+    xdotool windowsize "$id" "$1" "$2" 2>/dev/null || true
+    for ((i = 0; i < 300; i++)); do
+        got="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+        [[ "$got" == "${1}x$2" ]] && break
+        sleep 0.2
+    done
+    [[ "$got" == "${1}x$2" ]] || fail "the window is ${got:-not there}, not ${1}x$2, after a minute"
+    grab_until "$id" "$work/size.png" "l > 0.2" "$((${1} / 2))x$((${2} / 2))+$((${1} / 4))+$((${2} / 4))"
     sleep 1
+}
+# The strips' pictures are as large as the window shows them, so memory is compared at one size:
+# the window's opening size.
+rss_at_opening_size() {
+    show_size "$window_width" "$window_height"
     rss_kib
 }
 alive() { kill -0 "$game_pid" 2>/dev/null; }
@@ -43,6 +65,14 @@ id="$(wait_window)"
 open_other_window 200x80+900+50
 xdotool windowfocus "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
+rss_opened=$(rss_at_opening_size)
+for size in "1000 700" "600 900" "1150 1100" "300 400" "900 900" "700 500" "1199 1199" "200 200" \
+    "850 1000" "500 600"; do
+    show_size $size
+done
+rss_sized=$(rss_at_opening_size)
+((rss_sized - rss_opened < 8192)) ||
+    fail "ten window sizes left the game $((rss_sized - rss_opened)) KiB larger"
 
 RANDOM=$seed
 keys=(Left Right z x)
@@ -93,7 +123,8 @@ wait_exit 60
 if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then fail "a sanitizer report"; fi
 growth=$((rss_end - rss_start))
 echo "soak: $((SECONDS - start)) s, seed $seed, $actions actions ($resizes resizes," \
-    "$unfocuses unfocused), resident memory at the opening size $rss_start KiB at 10 s," \
+    "$unfocuses unfocused), resident memory at the opening size $rss_opened KiB at first," \
+    "$rss_sized KiB after ten sizes, $rss_start KiB at 10 s," \
     "$rss_end KiB at the end" \
     "($growth KiB growth), status 0"
 ((growth < 1024)) || fail "resident memory grew by $growth KiB after the first 10 s"

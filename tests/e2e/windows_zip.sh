@@ -57,14 +57,11 @@ for ((i = 0; i < 50; i++)); do
     sleep 0.2
 done
 [[ "$geometry" == "800x800" ]] || fail "window is $geometry, not 800x800, after 10 s"
-sleep 2
-shot "$id" "$work/still.png"
+wait_still "$id" "$work/still.png"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-hold_key Right 2
-shot "$id" "$work/walked.png"
-changed="$(pixels_changed "$work/still.png" "$work/walked.png" 800x100+0+700)"
-[[ "$changed" =~ ^[0-9]+$ ]] || fail "cannot compare the grabs: $changed"
-((changed > 1000)) || fail "the ground did not scroll ($changed px changed)"
+walk_until "$id" "$work/still.png"
+changed="$walked"
+((changed > 1000)) || fail "the ground did not scroll in a minute of Right ($changed px changed)"
 press_escape "$id"
 wait_exit 60
 [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
