@@ -778,16 +778,16 @@ TEST(HeldKey, ARepeatIsNotASecondPress) {
     Game game;
     game.frame(ms(12.f), sf::seconds(1.f), [] { return KeyState{}; });
     game.handleEvent(keyPressed(sf::Keyboard::P));
-    ASSERT_TRUE(game.paused());
+    ASSERT_TRUE(game.getPause().paused());
 
     ASSERT_TRUE(own.hold("p", sf::Keyboard::P)) << "xdotool could not hold P down";
     game.handleEvent(keyReleased(sf::Keyboard::P));
     game.handleEvent(keyPressed(sf::Keyboard::P));
-    EXPECT_TRUE(game.paused()) << "a repeat of the held P went on from the pause";
+    EXPECT_TRUE(game.getPause().paused()) << "a repeat of the held P went on from the pause";
 
     ASSERT_TRUE(own.letGo("p", sf::Keyboard::P)) << "P stayed down";
     game.handleEvent(keyReleased(sf::Keyboard::P));
     game.handleEvent(keyPressed(sf::Keyboard::P)); // a press of its own after a real release
-    EXPECT_FALSE(game.paused());
+    EXPECT_FALSE(game.getPause().paused());
 #endif
 }
