@@ -409,6 +409,9 @@ TEST(OggLinks, AChainOfLinksOfOneShapePlaysAndOfTwoIsRefusedByName) {
         {"two links of one shape", stereo + stereo, 2, ""},
         {"two streams opened together: one link",
          oggPage(true, 1, vorbisHead(2, 44100)) + oggPage(true, 2, opusHead(1)), 1, ""},
+        {"a second link of another rate", stereo + oggPage(true, 3, vorbisHead(2, 22050)), 2,
+         "a chained Ogg whose part 2 is 22050 Hz stereo, unlike its first (44100 Hz stereo), "
+         "which the game does not play"},
         {"a second link of another rate and channel count", stereo + mono, 2,
          "a chained Ogg whose part 2 is 22050 Hz mono, unlike its first (44100 Hz stereo), "
          "which the game does not play"},
@@ -565,17 +568,63 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
     ASSERT_TRUE(openAudioDevice());
     TempDir dir;
     const std::string track = (dir / "level1.wav").string();
-    writeText(track, pcmWav(80000, 80000)); // ten seconds
-    MusicStream music;
-    ASSERT_EQ(music.open(track), "");
-    music.setLoop(true);
+    const std::string played = pcmWav(8000, 8000); // a second
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"overwritten, as cp writes over it", [&] { writeText(track, "this is not a sound"); }},
+        {"rewritten at its size, other bytes in it",
+         [&] {
+             writeText(track, std::string(played.size(), '\x55'));
+             // A second on, as a later write is stamped on a coarse clock.
+             std::filesystem::last_write_time(track, std::filesystem::last_write_time(track) +
+                                                         std::chrono::seconds(1));
+         }},
+        {"replaced by another file moved over it, its old one still open",
+         [&] {
+             writeText(dir / "new.wav", pcmWav(8000, 8000));
+             std::filesystem::rename(dir / "new.wav", track);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(track, played);
+        MusicStream music;
+        ASSERT_EQ(music.open(track), "");
+        music.setLoop(true);
+        StderrKept said(dir / "stderr");
+        music.play();
+        ASSERT_TRUE(waitFor([&] { return music.getPlayingOffset() > sf::Time::Zero; }));
+        c.change();
+        // Read no further, at once or at the loop, and said once.
+        EXPECT_TRUE(waitFor([&] { return music.getStatus() == sf::SoundSource::Stopped; }));
+        EXPECT_EQ(said.text(), "trudgemoor: the music " + track +
+                                   " changed while it played; playing on without it\n");
+    }
+}
+
+TEST(AudioDevice, WithADeviceOnlyReportsOfMemoryRunOutAreDroppedAndSaidOnceInOurWords) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    static std::ostringstream seen; // outlives what openAudioDevice leaves on SFML's stream
+    std::streambuf* const stderrBuffer = sf::err().rdbuf(seen.rdbuf());
+    TempDir dir;
     StderrKept said(dir / "stderr");
-    music.play();
-    ASSERT_TRUE(waitFor([&] { return music.getPlayingOffset() > sf::Time::Zero; }));
-    writeText(track, "this is not a sound, and longer than it was"); // as cp over it writes
-    EXPECT_TRUE(waitFor([&] { return music.getStatus() == sf::SoundSource::Stopped; }));
-    EXPECT_EQ(said.text(), "trudgemoor: the music " + track +
-                               " changed while it played; playing on without it\n");
+    ASSERT_TRUE(openAudioDevice());
+    // As SFML words a failed OpenAL call, under an address-space limit and otherwise.
+    const auto report = [](const std::string& call, const std::string& error) {
+        return "An internal OpenAL call failed in SoundBuffer.cpp(255).\nExpression:\n   " + call +
+               "\nError description:\n   " + error + "\n   What it means.\n\n";
+    };
+    const std::string outOfMemory =
+        report("alBufferData(m_buffer, format, ...)", "AL_OUT_OF_MEMORY");
+    const std::string other = report("alSourcePlay(m_source)", "AL_INVALID_OPERATION");
+    sf::err() << outOfMemory << std::flush;
+    sf::err() << "Failed to load image \"monster.png\". Reason: corrupt" << std::endl;
+    sf::err() << outOfMemory << other << std::flush;
+    EXPECT_EQ(seen.str(), "Failed to load image \"monster.png\". Reason: corrupt\n" + other);
+    EXPECT_EQ(said.text(), outOfMemoryLine);
+    sf::err().rdbuf(stderrBuffer);
 }
 
 TEST(AudioSettingsBounded, OnlyRegularFilesOfASaneSizeAreLeftForTheLibraryToRead) {
