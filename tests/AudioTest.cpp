@@ -212,6 +212,15 @@ TEST(SoundFilePlayable, OnlySoundsOpenALCanPlayAreTaken) {
     EXPECT_FALSE(soundFilePlayable((dir / "missing.wav").string()));
 }
 
+TEST(SoundFilePlayable, TheCatalogueTakesASoundAsFarAsItDecodes) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempDir dir;
+    // Its data size runs past the file: SFML's own load refused it whole, leaving a silent cue.
+    writeText(dir / "punch.wav", riff(chunk("fmt ", format) + "data" + le32(8000) + samples));
+    AssetManager::addSounds(dir.path());
+    EXPECT_EQ(AssetManager::getSounds("punch").getSampleCount(), 16u);
+}
+
 TEST(SoundFilePlayable, TheGameLeavesALyingTrackOffAndTheCatalogueALyingSoundEmpty) {
     const struct {
         const char* what;
@@ -459,7 +468,12 @@ TEST(MusicTrack, TheFirstKindInTheOrderIsTheTrackWhateverTheCaseOfItsExtension) 
         {"upper case first in the order",
          {"level1.Ogg", "level1.mp3"},
          "res/audio/music/level1.Ogg"},
-        {"lower case before upper", {"level1.WAV", "level1.wav"}, "res/audio/music/level1.wav"},
+        {"lower case before any other",
+         {"level1.WAV", "level1.Wav", "level1.wav", "level1.wAv"},
+         "res/audio/music/level1.wav"},
+        {"of other cases, the first in byte order",
+         {"level1.wAv", "level1.Wav", "level1.WAV"},
+         "res/audio/music/level1.WAV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,7 +38,8 @@ std::optional<std::string> musicTrackFound() {
         for (const std::string& there : names) {
             if (there == name)
                 return track; // as named, before any other case of it
-            if (!found && lowerCase(there) == name)
+            // Of other cases, the first in byte order, whatever order the folder lists them in.
+            if (lowerCase(there) == name && (!found || there < *found))
                 found = there;
         }
         if (found)
