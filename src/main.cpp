@@ -2,6 +2,7 @@
 #include "CommandLine.hpp"
 #include "Display.hpp"
 #include "DisplayLoss.hpp"
+#include "EndSignals.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
         return *answered;
     enterGameFolder();
+    // Before the window: a signal that comes as it appears ends the game as its close button
+    // does, status 0. One that comes while the game loads is seen at its first frame.
+    catchEndSignals();
     try {
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.

@@ -158,8 +158,8 @@ TEST(ControlTable, EveryKeyAndButtonAsksForItsOwnRowsAction) {
 }
 
 TEST(ControlTable, TheHintNamesEachActionOnceWithRowsAlikeTogether) {
-    EXPECT_EQ(hintLine(false), u8"Left Right walk \u00b7 Z jump \u00b7 X blow \u00b7 P pause "
+    EXPECT_EQ(hintLine(false), u8"Left Right walk \u00b7 Z jump \u00b7 X attack \u00b7 P pause "
                                u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit");
-    EXPECT_EQ(hintLine(true), u8"Stick walk \u00b7 A jump \u00b7 X or B blow \u00b7 Start pause "
+    EXPECT_EQ(hintLine(true), u8"Stick walk \u00b7 A jump \u00b7 X or B attack \u00b7 Start pause "
                               u8"\u00b7 F11 full screen \u00b7 M sound \u00b7 Esc quit");
 }

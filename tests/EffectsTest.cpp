@@ -91,10 +91,10 @@ TEST_F(EffectsTest, ThePunchedBagGoesRedForAMomentAndIsItsOwnColourAfter) {
     EXPECT_NE(bagAt(at(2.12f)), plain);
 }
 
-TEST_F(EffectsTest, TheMonsterLightsUpWhenABlowLandsAndOnlyThen) {
-    effects.react({WorldEvent::Punch}, before, after, at(1.f)); // not a blow
+TEST_F(EffectsTest, TheMonsterLightsUpWhenAnAttackHitsAndOnlyThen) {
+    effects.react({WorldEvent::Punch}, before, after, at(1.f)); // not a hit
     EXPECT_EQ(monsterAt(picture, at(1.f)), plain);
-    effects.react({WorldEvent::Blow}, before, after, at(3.f));
+    effects.react({WorldEvent::Hit}, before, after, at(3.f));
     expectNear(monsterAt(picture, at(3.f)), sf::Color(200, 120, 255)); // twice as bright
     EXPECT_GT(monsterAt(picture, at(3.1f)).r, plain.r);
     EXPECT_EQ(monsterAt(picture, at(3.15f)), plain);
@@ -106,7 +106,7 @@ TEST_F(EffectsTest, TheDeadMonstersLastPictureShrinksAndFadesWhereItDied) {
     sf::Sprite gone = picture; // the Monster itself goes to scale 0 in the same step
     gone.setScale(0.f, 0.f);
     after.monster = gone;
-    effects.react({WorldEvent::Blow, WorldEvent::Death}, before, after, at(4.f));
+    effects.react({WorldEvent::Hit, WorldEvent::Death}, before, after, at(4.f));
 
     // Half-way: half the size about its middle (125..175), half seen.
     expectNear(monsterAt(gone, at(4.2f)), scaled(plain, 0.5f));
@@ -146,7 +146,7 @@ TEST_F(EffectsTest, TheEmptyBagBannerShowsOnceTheSandIsGone) {
     EXPECT_TRUE(bannerDrawn());
 }
 
-TEST_F(EffectsTest, ALandedBlowHoldsTheStrikingPictureForAMoment) {
+TEST_F(EffectsTest, AHitHoldsTheAttackPictureForAMoment) {
     const sf::Color striking(250, 200, 0);
     addPicture("wendlock_attack", 200, 200, striking);
     auto heroAt = [&](sf::Time now) {
@@ -155,8 +155,8 @@ TEST_F(EffectsTest, ALandedBlowHoldsTheStrikingPictureForAMoment) {
     };
     EXPECT_EQ(heroAt(at(1.f)), plain); // the hero as the world left him
     effects.react({WorldEvent::Punch}, before, after, at(1.f));
-    EXPECT_EQ(heroAt(at(1.05f)), plain); // no blow of his
-    effects.react({WorldEvent::Blow}, before, after, at(3.f));
+    EXPECT_EQ(heroAt(at(1.05f)), plain); // no hit of his
+    effects.react({WorldEvent::Hit}, before, after, at(3.f));
     EXPECT_EQ(heroAt(at(3.f)), striking);
     EXPECT_EQ(heroAt(at(3.12f)), striking);
     EXPECT_EQ(heroAt(at(3.13f)), plain);

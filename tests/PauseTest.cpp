@@ -45,7 +45,7 @@ TEST(Pause, TheMusicAndEverySoundWaitWhereTheyAreAndGoOnFromThere) {
     music.play();
     // Two sounds of their own: the same one started again at once would not be stacked.
     cues.play({WorldEvent::Footfall});
-    cues.play({WorldEvent::Blow});
+    cues.play({WorldEvent::Hit});
     wait(200);
     ASSERT_EQ(cues.voicesPlaying(), 2u);
 

@@ -16,7 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,9 +35,13 @@ void writeTone(const std::filesystem::path& file, float seconds = 0.25f) {
     out.write(tone.data(), tone.size());
 }
 
-const WorldEvents everything{WorldEvent::Footfall,      WorldEvent::Jump,    WorldEvent::Punch,
-                             WorldEvent::Blow,          WorldEvent::Death,   WorldEvent::BagEmpty,
-                             WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Swing};
+WorldEvents allEvents() {
+    WorldEvents all;
+    for (const EventRow& row : eventTable)
+        all.add(row.event);
+    return all;
+}
+const WorldEvents everything = allEvents();
 const WorldState nothing;
 
 sf::Time at(float seconds) {
@@ -63,10 +69,10 @@ TEST(SoundCues, AMissingOrEmptySoundIsASilentCueAndNothingElse) {
     EXPECT_NO_THROW(cues.play(everything, nothing, nothing, at(2.f)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 2);
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Hit), 2);
     for (WorldEvent silent :
          {WorldEvent::Jump, WorldEvent::Punch, WorldEvent::Death, WorldEvent::BagEmpty,
-          WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Swing})
+          WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Attack})
         EXPECT_EQ(cues.timesPlayed(silent), 0) << static_cast<int>(silent);
     EXPECT_EQ(cues.voicesPlaying(), 4u); // all four sounds are still sounding
 }
@@ -80,8 +86,8 @@ TEST(SoundCues, SoundsOverlapAndTheLeastImportantGivesWayButNeverAPunch) {
     SoundCues cues(music, openAudioDevice());
     EXPECT_LT(music.getVolume(), 100.f); // under the effects
     cues.play({WorldEvent::Footfall}, nothing, nothing, at(0.f));
-    cues.play({WorldEvent::Blow}, nothing, nothing, at(0.f));
-    EXPECT_EQ(cues.voicesPlaying(), 2u); // the blow did not cut the footfall short
+    cues.play({WorldEvent::Hit}, nothing, nothing, at(0.f));
+    EXPECT_EQ(cues.voicesPlaying(), 2u); // the hit did not cut the footfall short
     // Each tone sounds a quarter of a second in real time, while the game clock is told what
     // it reads: every voice is soon busy.
     for (int i = 1; i <= 10; ++i)
@@ -90,18 +96,18 @@ TEST(SoundCues, SoundsOverlapAndTheLeastImportantGivesWayButNeverAPunch) {
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 11);
     EXPECT_EQ(cues.soundsCutShort(), 0);
 
-    cues.play({WorldEvent::Blow}, nothing, nothing, at(3.f)); // a footfall gives way to it
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
+    cues.play({WorldEvent::Hit}, nothing, nothing, at(3.f)); // a footfall gives way to it
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Hit), 2);
     EXPECT_EQ(cues.soundsCutShort(), 1);
     for (std::size_t i = 0; i < voiceCount; ++i)
         cues.play({WorldEvent::Punch}, nothing, nothing, at(4.f + i));
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Punch), static_cast<int>(voiceCount));
     EXPECT_EQ(cues.soundsCutShort(), 1 + static_cast<int>(voiceCount));
     // Only punches sound now: none of them gives way, not even to another punch.
-    cues.play({WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall}, nothing, nothing,
+    cues.play({WorldEvent::Punch, WorldEvent::Hit, WorldEvent::Footfall}, nothing, nothing,
               at(20.f));
     EXPECT_EQ(cues.timesPlayed(WorldEvent::Punch), static_cast<int>(voiceCount));
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), 2);
+    EXPECT_EQ(cues.timesPlayed(WorldEvent::Hit), 2);
     EXPECT_EQ(cues.soundsCutShort(), 1 + static_cast<int>(voiceCount));
     EXPECT_EQ(cues.voicesPlaying(), voiceCount);
 }
@@ -109,29 +115,29 @@ TEST(SoundCues, SoundsOverlapAndTheLeastImportantGivesWayButNeverAPunch) {
 TEST(SoundCues, TheSameSoundIsNotStackedOnItselfAndFootfallsComeAtMostOnceAWobble) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
-    writeTone(dir / "whoosh.wav");
+    writeTone(dir / "attack.wav");
     fillSomeSounds(dir);
     sf::Music music;
     SoundCues cues(music, openAudioDevice());
     const struct {
         float at;
-        int blows, footfalls; // started so far
+        int hits, footfalls; // started so far
     } steps[] = {
-        {10.f, 1, 1},   {10.012f, 1, 1}, {10.079f, 1, 1}, // a flurry of blows, a tapped key
+        {10.f, 1, 1},   {10.012f, 1, 1}, {10.079f, 1, 1}, // a flurry of hits, a tapped key
         {10.08f, 2, 1}, {10.2f, 3, 1},   {10.239f, 3, 1},
         {10.24f, 3, 2}, {10.3f, 4, 2},   {10.48f, 5, 3}, // a steady walk: every wobble heard
     };
     for (const auto& c : steps) {
         SCOPED_TRACE(c.at);
-        cues.play({WorldEvent::Blow, WorldEvent::Footfall, WorldEvent::Swing}, nothing, nothing,
+        cues.play({WorldEvent::Hit, WorldEvent::Footfall, WorldEvent::Attack}, nothing, nothing,
                   at(c.at));
-        EXPECT_EQ(cues.timesPlayed(WorldEvent::Blow), c.blows);
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Hit), c.hits);
         EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), c.footfalls);
-        EXPECT_EQ(cues.timesPlayed(WorldEvent::Swing), c.footfalls); // a whoosh's length apart
+        EXPECT_EQ(cues.timesPlayed(WorldEvent::Attack), c.footfalls); // a whoosh's length apart
     }
 }
 
-TEST(SoundCues, FootfallsPunchesAndBlowsVaryInPitchByAFewPerCentTheSameForTheSameSeed) {
+TEST(SoundCues, FootfallsPunchesAndHitsVaryInPitchByAFewPerCentTheSameForTheSameSeed) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
     writeTone(dir / "punch.wav");
@@ -140,7 +146,7 @@ TEST(SoundCues, FootfallsPunchesAndBlowsVaryInPitchByAFewPerCentTheSameForTheSam
     sf::Music music;
     SoundCues cues(music, openAudioDevice(), 7), again(music, openAudioDevice(), 7),
         other(music, openAudioDevice(), 8);
-    for (WorldEvent event : {WorldEvent::Footfall, WorldEvent::Punch, WorldEvent::Blow}) {
+    for (WorldEvent event : {WorldEvent::Footfall, WorldEvent::Punch, WorldEvent::Hit}) {
         SCOPED_TRACE(static_cast<int>(event));
         std::vector<float> heard, heardAgain, heardOther;
         for (int i = 0; i < 8; ++i) {
@@ -161,30 +167,54 @@ TEST(SoundCues, FootfallsPunchesAndBlowsVaryInPitchByAFewPerCentTheSameForTheSam
     EXPECT_EQ(cues.lastPitch(WorldEvent::Jump), 1.f); // the others as they were made
 }
 
-TEST(SoundCues, TheMusicDipsBrieflyUnderAnEffectAndComesBack) {
+// Only the events that matter duck the music: at once, by the mix's depth, and it comes back
+// evenly over at least 300 ms, never by more than a decibel from one step to the next. Footfalls
+// and the other events leave it as it is, so that a walk does not make it pump.
+TEST(SoundCues, OnlyTheEventsThatMatterDuckTheMusicAndItComesBackWithoutAStep) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
-    fillSomeSounds(dir);
+    for (const EventRow& row : eventTable)
+        writeTone(dir / (std::string(row.sound.key) + ".wav"));
+    AssetManager::addSounds(dir.path());
     sf::Music music;
-    SoundCues cues(music, openAudioDevice());
-    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f);
-    cues.play({}, nothing, nothing, at(1.f));
-    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f); // nothing to make room for
-    float lowest = musicVolume;
-    float t = 2.f;
-    cues.play({WorldEvent::Footfall}, nothing, nothing, at(t));
-    EXPECT_NEAR(music.getVolume(), duckedMusicVolume, 0.01f); // at once
-    for (int i = 0; i < 6; ++i) {
-        cues.play({}, nothing, nothing, at(t += 0.012f));
-        lowest = std::min(lowest, music.getVolume());
+    const WorldEvent ducking[] = {WorldEvent::Punch, WorldEvent::Death, WorldEvent::BagEmpty,
+                                  WorldEvent::FinishReached};
+    auto decibels = [](float volume) { return 20.f * std::log10(volume / musicVolume); };
+    for (const EventRow& row : eventTable) {
+        SCOPED_TRACE(row.name);
+        SoundCues cues(music, openAudioDevice());
+        EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f);
+        float t = 2.f;
+        cues.play({row.event}, nothing, nothing, at(t));
+        ASSERT_EQ(cues.timesPlayed(row.event), 1);
+        const bool ducks =
+            std::find(std::begin(ducking), std::end(ducking), row.event) != std::end(ducking);
+        EXPECT_NEAR(decibels(music.getVolume()), ducks ? -duckDecibels : 0.f, 0.05f); // at once
+        float lowest = music.getVolume(), last = music.getVolume(), largestStep = 0.f;
+        float lowUntil = t;          // the last step still at the ducked depth
+        std::optional<float> backAt; // the first step at the full volume again
+        for (int i = 0; i < 100; ++i) {
+            cues.play({}, nothing, nothing, at(t += 0.012f));
+            const float volume = music.getVolume();
+            largestStep = std::max(largestStep, std::abs(decibels(volume) - decibels(last)));
+            if (volume <= lowest + 0.01f)
+                lowUntil = t;
+            if (!backAt && volume >= musicVolume - 0.01f)
+                backAt = t;
+            lowest = std::min(lowest, volume);
+            last = volume;
+        }
+        EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f); // back within 1.2 s
+        EXPECT_LE(largestStep, 1.f);
+        if (!ducks)
+            continue;
+        EXPECT_NEAR(decibels(lowest), -duckDecibels, 0.05f);
+        ASSERT_TRUE(backAt);
+        EXPECT_GE(*backAt - lowUntil, 0.3f);
     }
-    EXPECT_NEAR(lowest, duckedMusicVolume, 0.01f);
-    for (int i = 0; i < 30; ++i)
-        cues.play({}, nothing, nothing, at(t += 0.012f));
-    EXPECT_NEAR(music.getVolume(), musicVolume, 0.01f); // back within half a second
 }
 
-TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInAndStopsWhenItDies) {
+TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInFallsBackAtTheBagAndStopsWhenItDies) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
     writeTone(dir / "hum.wav");
@@ -208,10 +238,13 @@ TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInAndStopsWhenItDies) {
     };
     cues.play({}, wisp(400.f, 1000), wisp(400.f, 1000), sf::Time::Zero);
     EXPECT_EQ(cues.humVolume(), 0.f); // waiting, not homing in
-    const float far = homeIn(400.f, 20), near = homeIn(50.f, 20);
+    // 400 px off, 100 px off (not yet touching the bag), then touching it.
+    const float far = homeIn(400.f, 20), near = homeIn(100.f, 20), atBag = homeIn(30.f, 20);
     EXPECT_GT(far, 0.f);
-    EXPECT_GT(near, 2.f * far);
+    EXPECT_GT(near, 1.5f * far);
     EXPECT_LE(near, loudestHumVolume);
+    EXPECT_GT(atBag, 0.f);
+    EXPECT_LT(atBag, far); // it makes way for the punches
     // A pause holds the hum too, and going on brings it back.
     cues.pause();
     EXPECT_TRUE(cues.humPaused());
@@ -239,7 +272,7 @@ TEST(SoundCues, GoingOnPlaysOnlyWhatThePauseHeldNotWhatHadEnded) {
     WorldState wisp, moved;
     wisp.monsterHealth = moved.monsterHealth = 5;
     moved.monsterX = 2;
-    cues.play({WorldEvent::Blow, WorldEvent::Footfall}, wisp, moved, at(1.f));
+    cues.play({WorldEvent::Hit, WorldEvent::Footfall}, wisp, moved, at(1.f));
     ASSERT_EQ(cues.voicesPlaying(), 2u);
     ASSERT_GT(cues.humVolume(), 0.f);
     for (int i = 0; i < 20; ++i) // the wisp stops: the hum fades out
@@ -253,7 +286,7 @@ TEST(SoundCues, GoingOnPlaysOnlyWhatThePauseHeldNotWhatHadEnded) {
     cues.pause();
     EXPECT_EQ(cues.voicesPlaying(), 0u);
     cues.resume();
-    EXPECT_EQ(cues.voicesPlaying(), 1u); // the blow goes on, the ended footfall does not
+    EXPECT_EQ(cues.voicesPlaying(), 1u); // the hit goes on, the ended footfall does not
     EXPECT_EQ(cues.humVolume(), 0.f);
     EXPECT_FALSE(cues.humPaused());
 }
@@ -366,7 +399,7 @@ float loudnessAtStart(const std::vector<float>& frames, const Stretch& stretch, 
 } // namespace
 
 // The game's own sounds through OpenAL Soft's wave backend, in real time: each of the loudest
-// alone, the flurry of the wisp's death (a punch, five blows a step apart, the vanishing and a
+// alone, the flurry of the wisp's death (a punch, five hits a step apart, the vanishing and a
 // footfall) and a tapped key's footfalls. Nothing is cut short, the flurry peaks no higher than
 // the loudest sound alone plus 1 dB, and the taps give at most a footfall a wobble.
 TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobble) {
@@ -392,15 +425,15 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
         };
         quietFor(300);
         punchAt = clock.getElapsedTime();
-        for (WorldEvent alone : {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall}) {
+        for (WorldEvent alone : {WorldEvent::Punch, WorldEvent::Hit, WorldEvent::Footfall}) {
             stepFor(12, {alone});
             quietFor(700);
         }
         flurryAt = clock.getElapsedTime();
-        stepFor(12, {WorldEvent::Punch, WorldEvent::Blow, WorldEvent::Footfall});
+        stepFor(12, {WorldEvent::Punch, WorldEvent::Hit, WorldEvent::Footfall});
         for (int i = 0; i < 3; ++i)
-            stepFor(12, {WorldEvent::Blow});
-        stepFor(12, {WorldEvent::Blow, WorldEvent::Death});
+            stepFor(12, {WorldEvent::Hit});
+        stepFor(12, {WorldEvent::Hit, WorldEvent::Death});
         quietFor(900);
         // Right tapped, each tap a turn of the hero: a footfall event every third step.
         const int before = cues.timesPlayed(WorldEvent::Footfall);
@@ -457,10 +490,11 @@ TEST(SoundCuesRecorded, AFlurryNeitherStacksNorCutsAndTappingGivesAFootfallAWobb
 }
 
 // A footfall against the music's loudest passage (28.92 s into the loop), recorded: the
-// footfall alone, the passage alone, and the passage as it plays under a footfall (the step's
-// own sound made silent, to hear only the music it dips). Over the time of a footfall, the
-// footfall is louder than the music it plays over.
-TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
+// footfall alone, the passage alone, and the passage as it plays under a footfall and under an
+// attack's whoosh (their own sounds made silent, to hear only the music under them). Over the time
+// of a footfall the footfall is louder than the music it plays over, and neither sound dips the
+// music by more than 1 dB: a walk does not make it pump.
+TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageAndNeitherItNorAnAttackDipsIt) {
     TempDir dir;
     const std::filesystem::path recording = recordInto(dir);
     {
@@ -488,26 +522,31 @@ TEST(SoundCuesRecorded, AFootfallIsLouderThanTheMusicsLoudestPassageUnderIt) {
         stepsFor(300);
         stepsFor(600, {WorldEvent::Footfall});
         loudPassage({});
-        sf::SoundBuffer& step = AssetManager::sounds.at("step");
-        const std::vector<sf::Int16> silence(static_cast<std::size_t>(step.getSampleCount()), 0);
-        ASSERT_TRUE(step.loadFromSamples(silence.data(), silence.size(), step.getChannelCount(),
-                                         step.getSampleRate()));
-        loudPassage({WorldEvent::Footfall});
+        for (WorldEvent silenced : {WorldEvent::Footfall, WorldEvent::Attack}) {
+            sf::SoundBuffer& sound = AssetManager::sounds.at(rowOf(silenced).sound.key);
+            const std::vector<sf::Int16> silence(static_cast<std::size_t>(sound.getSampleCount()),
+                                                 0);
+            ASSERT_TRUE(sound.loadFromSamples(silence.data(), silence.size(),
+                                              sound.getChannelCount(), sound.getSampleRate()));
+            loudPassage({silenced});
+        }
     }
     AssetManager::sounds.clear();
 
     const std::vector<float> frames = recordedFrames(recording);
     const std::vector<Stretch> heard = stretchesOf(frames, 44100);
-    ASSERT_EQ(heard.size(), 3u) << frames.size() << " frames";
+    ASSERT_EQ(heard.size(), 4u) << frames.size() << " frames";
     const int footfallMs = 150;
     const float footfall = loudnessAtStart(frames, heard[0], footfallMs);
     const float passage = loudnessAtStart(frames, heard[1], footfallMs);
-    const float under = loudnessAtStart(frames, heard[2], footfallMs);
+    const float underFootfall = loudnessAtStart(frames, heard[2], footfallMs);
+    const float underAttack = loudnessAtStart(frames, heard[3], footfallMs);
     std::printf("recorded over %d ms: footfall %.1f dBFS rms, the loud passage %.1f, the passage "
-                "under a footfall %.1f\n",
-                footfallMs, footfall, passage, under);
-    EXPECT_LT(under, passage - 1.f);
-    EXPECT_GT(footfall, under);
+                "under a footfall %.1f, under an attack %.1f\n",
+                footfallMs, footfall, passage, underFootfall, underAttack);
+    EXPECT_GT(footfall, passage);
+    EXPECT_LE(std::abs(underFootfall - passage), 1.f);
+    EXPECT_LE(std::abs(underAttack - passage), 1.f);
 }
 
 namespace {
@@ -521,10 +560,9 @@ std::vector<float> recordedSignal(const std::filesystem::path& file, unsigned& r
     return signal;
 }
 
-// The band the hum must carry its weight in, where laptop speakers still give sound: 150 to
-// 800 Hz, by two high-pass and two low-pass sections (RBJ's biquads, Butterworth Q).
-constexpr float humBandLow = 150.f, humBandHigh = 800.f;
-std::vector<float> inHumBand(const std::vector<float>& signal, unsigned rate) {
+// The signal between `low` and `high` Hz, by two high-pass and two low-pass sections (RBJ's
+// biquads, Butterworth Q).
+std::vector<float> inBand(const std::vector<float>& signal, unsigned rate, float low, float high) {
     std::vector<float> out = signal;
     auto section = [&](float cutoff, bool highPass) {
         const double w = 2.0 * 3.14159265358979 * cutoff / rate,
@@ -541,11 +579,15 @@ std::vector<float> inHumBand(const std::vector<float>& signal, unsigned rate) {
         }
     };
     for (int i = 0; i < 2; ++i) {
-        section(humBandLow, true);
-        section(humBandHigh, false);
+        section(low, true);
+        section(high, false);
     }
     return out;
 }
+// Where the hum must carry its weight, where laptop speakers still give sound; and what those
+// speakers give at all.
+constexpr float humBandLow = 150.f, humBandHigh = 800.f;
+constexpr float laptopLow = 300.f, laptopHigh = 8000.f;
 
 // The mean power of signal[from, to).
 double power(const std::vector<float>& signal, std::size_t from, std::size_t to) {
@@ -560,32 +602,86 @@ double decibels(double power) {
 }
 } // namespace
 
-// The wisp's hum, as the game plays it with the wisp 500, 250 and 0 px from the bag, recorded over
-// the music's loudest passage in the hum's band: it is heard from the edge of the wisp's reach,
-// no more than 6 dB under that music in the band, and it rises all the way to the bag.
-TEST(SoundCuesRecorded, TheHumIsHeardOverTheMusicFromTheEdgeOfItsReachAndRisesToTheBag) {
-    // The music's loudest 600 ms in the band, found in its file (read without OpenAL, which would
-    // open its device before the recording is set up).
+namespace {
+// The music track, one channel, from -1 to 1, read without OpenAL, which would open its device
+// before a recording is set up.
+std::vector<float> musicTrack(unsigned& rate) {
     sf::InputSoundFile track;
-    ASSERT_TRUE(track.openFromFile((projectRoot() / resources::musicTrack).string()));
-    ASSERT_EQ(track.getChannelCount(), 1u);
-    std::vector<sf::Int16> trackSamples(static_cast<std::size_t>(track.getSampleCount()));
-    trackSamples.resize(
-        static_cast<std::size_t>(track.read(trackSamples.data(), trackSamples.size())));
-    std::vector<float> trackSignal(trackSamples.begin(), trackSamples.end());
-    for (float& v : trackSignal)
+    if (!track.openFromFile((projectRoot() / resources::musicTrack).string()) ||
+        track.getChannelCount() != 1)
+        return {};
+    rate = track.getSampleRate();
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(track.getSampleCount()));
+    samples.resize(static_cast<std::size_t>(track.read(samples.data(), samples.size())));
+    std::vector<float> signal(samples.begin(), samples.end());
+    for (float& v : signal)
         v /= 32768.f;
-    trackSignal = inHumBand(trackSignal, track.getSampleRate());
-    const std::size_t window = track.getSampleRate() * 6 / 10, stride = track.getSampleRate() / 10;
-    std::size_t loudestAt = 0;
-    for (std::size_t at = 0; at + window < trackSignal.size(); at += stride)
-        if (power(trackSignal, at, at + window) > power(trackSignal, loudestAt, loudestAt + window))
-            loudestAt = at;
-    const sf::Time passage = sf::seconds(static_cast<float>(loudestAt) / track.getSampleRate());
+    return signal;
+}
 
+// Where the music is loudest in the band, over `seconds`.
+sf::Time loudestPassage(float low, float high, float seconds) {
+    unsigned rate = 0;
+    const std::vector<float> track = musicTrack(rate);
+    const std::vector<float> band = inBand(track, rate, low, high);
+    const auto window = static_cast<std::size_t>(rate * seconds);
+    std::size_t loudestAt = 0;
+    double loudest = 0.0;
+    for (std::size_t at = 0; at + window < band.size(); at += rate / 20)
+        if (const double p = power(band, at, at + window); p > loudest)
+            loudest = p, loudestAt = at;
+    return sf::seconds(static_cast<float>(loudestAt) / static_cast<float>(rate));
+}
+
+// The bag's middle at (400, 400), the wisp's `apart` px to its right (touching it within 60
+// px), at world x `x`.
+WorldState wispAt(float apart, int x) {
+    WorldState state;
+    state.bagBounds = sf::FloatRect(370.f, 370.f, 60.f, 60.f);
+    state.monster.setTextureRect(sf::IntRect(0, 0, 60, 60));
+    state.monster.setPosition(370.f + apart, 370.f);
+    state.monsterX = x;
+    state.monsterHealth = 5;
+    return state;
+}
+} // namespace
+
+// A run through the siege, played by the cues in real time and recorded through OpenAL Soft's wave
+// backend, the music at its loudest passages throughout (found in its file). First the hum over
+// the music's loudest passage in the hum's band (150 to 800 Hz): the music alone, then the wisp
+// homing in at 500 px, at 250 px and at the bag. It warns from the edge of the wisp's reach (3 to
+// 9 dB under the music), is the music's match at half the reach (within 3 dB), and makes way at
+// the bag (6 dB or more under it). Then the wisp at the bag, the hum at its bed, and each event
+// heard in play over the music's loudest passage in the laptop band (300 Hz to 8 kHz): three
+// punches, the bag emptying, five hits (the last killing the wisp), a jump, a landing and the
+// finish. Each stands out over the 500 ms before it by 6 dB or more in that band, and nothing
+// peaks over -1 dBFS. When each sound started is what the cues did, on their clock, set against
+// the recording at the first sound after a silence: on a busy machine the steps come late, and
+// the measures follow them.
+TEST(SoundCuesRecorded, TheHumWarnsThenMakesWayAndEveryEventStandsOutOverTheLoudestMusic) {
+    const sf::Time humPassage = loudestPassage(humBandLow, humBandHigh, 0.6f);
+    const sf::Time laptopPassage = loudestPassage(laptopLow, laptopHigh, 1.1f);
     TempDir dir;
     const std::filesystem::path recording = recordInto(dir);
     const float distances[] = {500.f, 250.f, 0.f};
+    struct Heard {
+        const char* what;
+        WorldEvents events;
+        sf::Time at; // on the cues' clock
+    };
+    std::vector<Heard> script{{"punch", {WorldEvent::Punch}, {}},
+                              {"punch", {WorldEvent::Punch}, {}},
+                              {"punch", {WorldEvent::Punch}, {}},
+                              {"bag empty", {WorldEvent::BagEmpty}, {}},
+                              {"hit", {WorldEvent::Hit}, {}},
+                              {"hit", {WorldEvent::Hit}, {}},
+                              {"hit", {WorldEvent::Hit}, {}},
+                              {"hit", {WorldEvent::Hit}, {}},
+                              {"the wisp's death", {WorldEvent::Hit, WorldEvent::Death}, {}},
+                              {"jump", {WorldEvent::Jump}, {}},
+                              {"landing", {WorldEvent::Landing}, {}},
+                              {"finish", {WorldEvent::FinishReached}, {}}};
+    sf::Time sieged; // the first step of the siege, on the cues' clock
     {
         AssetManager::addSounds(projectRoot() / "res/audio/sounds");
         sf::Music music;
@@ -593,40 +689,55 @@ TEST(SoundCuesRecorded, TheHumIsHeardOverTheMusicFromTheEdgeOfItsReachAndRisesTo
         SoundCues cues(music, openAudioDevice());
         ASSERT_TRUE(audioDeviceOpen());
         const sf::Clock clock;
-        // The bag's middle at (400, 400), the wisp's `apart` px to its right.
-        auto wisp = [](float apart, int x) {
-            WorldState state;
-            state.bagBounds = sf::FloatRect(370.f, 370.f, 60.f, 60.f);
-            state.monster.setTextureRect(sf::IntRect(0, 0, 60, 60));
-            state.monster.setPosition(370.f + apart, 370.f);
-            state.monsterX = x;
-            state.monsterHealth = 5;
-            return state;
-        };
         int x = 1000;
-        // Steps of 12 ms for `milliseconds`, the wisp homing in (moving) at `apart` or not.
+        // One step: the wisp homing in (moving) at `apart`, or not.
+        auto step = [&](std::optional<float> apart, const WorldEvents& events = {}) {
+            const float at = apart.value_or(0.f);
+            const int from = x;
+            x += apart ? 2 : 0;
+            cues.play(events, wispAt(at, from), wispAt(at, x), clock.getElapsedTime());
+        };
         auto stepsFor = [&](int milliseconds, std::optional<float> apart) {
             for (const sf::Clock part; part.getElapsedTime().asMilliseconds() < milliseconds;) {
-                const float at = apart.value_or(0.f);
-                const int from = x;
-                x += apart ? 2 : 0;
-                cues.play({}, wisp(at, from), wisp(at, x), clock.getElapsedTime());
+                step(apart);
                 std::this_thread::sleep_for(std::chrono::milliseconds(12));
             }
         };
-        auto overThePassage = [&](std::optional<float> apart) {
+        auto musicFrom = [&](sf::Time offset) {
             music.play();
             music.pause();
-            music.setPlayingOffset(passage);
+            music.setPlayingOffset(offset);
             music.play();
+        };
+        stepsFor(300, std::nullopt);
+        for (std::optional<float> apart :
+             {std::optional<float>(), std::optional<float>(500.f), std::optional<float>(250.f),
+              std::optional<float>(0.f)}) {
+            musicFrom(humPassage);
             stepsFor(700, apart);
             music.pause();
             stepsFor(500, std::nullopt); // the hum fades out, unheard under nothing
-        };
+        }
+        sieged = clock.getElapsedTime();
+        for (Heard& heard : script) {
+            musicFrom(laptopPassage);
+            stepsFor(600, 0.f);
+            heard.at = clock.getElapsedTime();
+            std::vector<int> started;
+            for (const EventRow& row : eventTable)
+                started.push_back(cues.timesPlayed(row.event));
+            step(0.f, heard.events);
+            for (const EventRow& row : eventTable) {
+                if (heard.events.has(row.event)) {
+                    EXPECT_EQ(cues.timesPlayed(row.event),
+                              started[static_cast<std::size_t>(row.event)] + 1)
+                        << row.name << " was not started";
+                }
+            }
+            stepsFor(500, 0.f);
+        }
+        music.pause();
         stepsFor(300, std::nullopt);
-        overThePassage(std::nullopt);
-        for (float apart : distances)
-            overThePassage(apart);
     }
     AssetManager::sounds.clear();
 
@@ -634,22 +745,54 @@ TEST(SoundCuesRecorded, TheHumIsHeardOverTheMusicFromTheEdgeOfItsReachAndRisesTo
     const std::vector<float> frames = recordedFrames(recording);
     const std::vector<Stretch> heard = stretchesOf(frames, 44100);
     const std::vector<float> signal = recordedSignal(recording, rate);
-    const std::vector<float> band = inHumBand(signal, rate);
     ASSERT_EQ(rate, 44100u);
-    ASSERT_EQ(heard.size(), 4u) << frames.size() << " frames";
-    // Each passage's middle, clear of the hum's swell at its start.
+    ASSERT_EQ(heard.size(), 5u) << frames.size() << " frames";
+
+    // The hum: each passage's middle, clear of the hum's swell at its start.
+    const std::vector<float> humBand = inBand(signal, rate, humBandLow, humBandHigh);
     auto bandPower = [&](const Stretch& s) {
-        return power(band, s.first + rate / 4, s.first + rate * 65 / 100);
+        return power(humBand, s.first + rate / 4, s.first + rate * 65 / 100);
     };
-    const double musicAlone = bandPower(heard[0]);
+    const double musicAlone = decibels(bandPower(heard[0]));
     double hum[3];
-    for (int i = 0; i < 3; ++i)
-        hum[i] = bandPower(heard[1 + i]) - musicAlone; // powers of unrelated sounds add
+    for (int i = 0; i < 3; ++i) // powers of unrelated sounds add
+        hum[i] = decibels(bandPower(heard[1 + i]) - bandPower(heard[0])) - musicAlone;
     std::printf("in %g to %g Hz over the music's loudest passage (%.2f s in, %.1f dB): the hum "
-                "%.1f dB at 500 px, %.1f at 250, %.1f at the bag\n",
-                humBandLow, humBandHigh, passage.asSeconds(), decibels(musicAlone),
-                decibels(hum[0]), decibels(hum[1]), decibels(hum[2]));
-    EXPECT_GE(decibels(hum[0]), decibels(musicAlone) - 6.0);
-    EXPECT_GT(decibels(hum[1]), decibels(hum[0]) + 1.0);
-    EXPECT_GT(decibels(hum[2]), decibels(hum[1]) + 1.0);
+                "%+.1f dB of the music at %g px, %+.1f at %g, %+.1f at the bag\n",
+                humBandLow, humBandHigh, humPassage.asSeconds(), musicAlone, hum[0], distances[0],
+                hum[1], distances[1], hum[2]);
+    EXPECT_GE(hum[0], -9.0);
+    EXPECT_LE(hum[0], -3.0);
+    EXPECT_LE(std::abs(hum[1]), 3.0);
+    EXPECT_LE(hum[2], -6.0);
+
+    // The siege: each event's place in the recording from when the cues started it.
+    const std::vector<float> laptop = inBand(signal, rate, laptopLow, laptopHigh);
+    auto frameOf = [&](sf::Time at) {
+        return heard[4].first + static_cast<std::size_t>((at - sieged).asSeconds() * rate);
+    };
+    const std::size_t ms = rate / 1000;
+    std::map<std::string, double> worst;
+    for (const Heard& h : script) {
+        // A sound comes out at the mixer's next turn, some tens of ms after it was started: its
+        // loudest 100 ms from just before then to 350 ms on, over the 500 ms before it.
+        const std::size_t at = frameOf(h.at);
+        const double bed = power(laptop, at - 600 * ms, at - 100 * ms);
+        double loudest = 0.0;
+        for (std::size_t from = at - 50 * ms; from < at + 350 * ms; from += 5 * ms)
+            loudest = std::max(loudest, power(laptop, from, from + 100 * ms));
+        const double lift = decibels(loudest) - decibels(bed);
+        worst.emplace(h.what, lift);
+        worst[h.what] = std::min(worst[h.what], lift);
+    }
+    std::printf("over the music's loudest passage in %g Hz to %g kHz (%.2f s in), the hum at its "
+                "bed, each event's lift, the worst of its kind:",
+                laptopLow, laptopHigh / 1000.f, laptopPassage.asSeconds());
+    for (const auto& [what, lift] : worst)
+        std::printf(" %s %+.1f dB,", what.c_str(), lift);
+    const float peak = *std::max_element(frames.begin(), frames.end());
+    std::printf(" peak %.1f dBFS\n", dbfs(peak));
+    for (const auto& [what, lift] : worst)
+        EXPECT_GE(lift, 6.0) << what;
+    EXPECT_LE(dbfs(peak), -1.f);
 }

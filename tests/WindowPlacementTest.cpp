@@ -71,27 +71,35 @@ TEST(WindowPlacement, TheWorkAreaOnTheMonitorElseTheWholeMonitor) {
     EXPECT_EQ(usableArea(desktop, 1), (ScreenRect{1280, 0, 1280, 800}));
 }
 
-// Made where SFML puts it, ((W - w) / 2, (W - h) / 2): at the corner asked for where it can be,
-// else on the screen at least, to be moved.
-TEST(WindowPlacement, MadeWhereTheLibraryPutsItAtTheCornerOrOnTheScreen) {
+// Where no window manager keeps it on the screen: left alone while wholly on a monitor, else
+// moved onto the one holding most of it, and made smaller only where it is too large for that.
+TEST(WindowPlacement, KeptOnTheScreenAsTheScreenChanges) {
     struct Case {
-        ScreenRect screen;
-        sf::Vector2i corner;
-        sf::Vector2i made;
+        const char* name;
+        std::vector<ScreenRect> monitors;
+        ScreenRect window;
+        ScreenRect kept;
     };
-    for (const Case& c : std::vector<Case>{{{0, 0, 1920, 1080}, {560, 140}, {800, 1640}},
-                                           {{0, 0, 1280, 800}, {240, 0}, {800, 1280}},
-                                           {{0, 0, 2560, 800}, {1520, 0}, {1160, 1160}},
-                                           {{0, 0, 3840, 1080}, {2480, 140}, {1880, 1880}}}) {
-        SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height);
+    const std::vector<Case> cases = {
+        {"wholly on the screen", {{0, 0, 1920, 1080}}, {560, 140, 800, 800}, {560, 140, 800, 800}},
+        {"1920 x 1080 became 1280 x 720: the largest square",
+         {{0, 0, 1280, 720}},
+         {560, 140, 800, 800},
+         {280, 0, 720, 720}},
+        {"1920 x 1080 became 1280 x 1024: moved in, its size kept",
+         {{0, 0, 1280, 1024}},
+         {560, 140, 800, 800},
+         {480, 140, 800, 800}},
+        {"the right monitor gone", {{0, 0, 1280, 800}}, {1520, 0, 800, 800}, {240, 0, 800, 800}},
+        {"across two monitors: onto the one with most of it",
+         {{0, 0, 1280, 800}, {1280, 0, 1280, 800}},
+         {1000, 0, 800, 800},
+         {1280, 0, 800, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Desktop desktop;
-        desktop.monitors = {c.screen};
-        const sf::Vector2i made = sizeToMake(desktop, c.corner, 800);
-        EXPECT_EQ(made, c.made);
-        const sf::Vector2i at((c.screen.width - made.x) / 2, (c.screen.width - made.y) / 2);
-        if (made.x != made.y) {
-            EXPECT_EQ(at, c.corner);
-        }
-        EXPECT_LT(at.y, c.screen.height) << "made below the screen";
+        desktop.monitors = c.monitors;
+        EXPECT_EQ(keptOnScreen(desktop, c.window), c.kept);
     }
 }

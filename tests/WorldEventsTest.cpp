@@ -1,21 +1,24 @@
 #include "WorldEvents.hpp"
 
+#include "ResourceNames.hpp"
+#include "SoundCues.hpp"
+#include "TestSupport.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
-
-namespace {
-const char* const eventNames[] = {"Footfall", "Jump",          "Punch",   "Blow", "Death",
-                                  "BagEmpty", "FinishReached", "Landing", "Swing"};
-} // namespace
+#include <vector>
 
 // So that a failed comparison names the events.
 std::ostream& operator<<(std::ostream& out, const WorldEvents& events) {
     out << '{';
     for (std::size_t i = 0; i < worldEventCount; ++i)
         if (events.has(static_cast<WorldEvent>(i)))
-            out << ' ' << eventNames[i];
+            out << ' ' << eventTable[i].name;
     return out << " }";
 }
 
@@ -118,20 +121,20 @@ TEST(EventsBetween, ReportWhatTheStepChangedAndNothingElse) {
          changed(still, [](WorldState& s) { s.leakage = 1.0; }),
          {}},
         {"sand leaking out", still, changed(still, [](WorldState& s) { s.leftSand = 899820; }), {}},
-        {"a blow lands",
+        {"an attack hits",
          still,
          changed(still, [](WorldState& s) { s.monsterHealth = 4; }),
-         {WorldEvent::Blow}},
-        {"the last blow kills", dying, dead, {WorldEvent::Blow, WorldEvent::Death}},
+         {WorldEvent::Hit}},
+        {"the last hit kills", dying, dead, {WorldEvent::Hit, WorldEvent::Death}},
         {"the dead Monster stays dead", dead, dead, {}},
-        {"a punch and a blow in one step",
+        {"a punch and a hit in one step",
          still,
          changed(still,
                  [](WorldState& s) {
                      s.leakage = 0.02;
                      s.monsterHealth = 4;
                  }),
-         {WorldEvent::Punch, WorldEvent::Blow}},
+         {WorldEvent::Punch, WorldEvent::Hit}},
         {"the last grain runs out",
          lastGrains,
          changed(still, [](WorldState& s) { s.leftSand = 0; }),
@@ -156,22 +159,22 @@ TEST(EventsBetween, ReportWhatTheStepChangedAndNothingElse) {
          still,
          changed(still, [](WorldState& s) { s.heroInAir = true; }),
          {}},
-        {"a swing starts",
+        {"an attack starts",
          still,
-         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
-         {WorldEvent::Swing}},
-        {"a swing goes on",
-         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
-         changed(still, [](WorldState& s) { s.heroSwinging = true; }),
+         changed(still, [](WorldState& s) { s.heroAttacking = true; }),
+         {WorldEvent::Attack}},
+        {"an attack goes on",
+         changed(still, [](WorldState& s) { s.heroAttacking = true; }),
+         changed(still, [](WorldState& s) { s.heroAttacking = true; }),
          {}},
-        {"a swing that lands at once is heard as the blow",
+        {"an attack that hits at once is heard as the hit",
          still,
          changed(still,
                  [](WorldState& s) {
-                     s.heroSwinging = true;
+                     s.heroAttacking = true;
                      s.monsterHealth = 4;
                  }),
-         {WorldEvent::Blow}},
+         {WorldEvent::Hit}},
         {"and stays reached",
          changed(still, [](WorldState& s) { s.finishReached = true; }),
          changed(still, [](WorldState& s) { s.finishReached = true; }),
@@ -194,7 +197,7 @@ TEST(WispHoming, OnlyALivingMonsterThatMovedHomesInAndItsNearnessFallsWithDistan
         {"it moved towards the bag", 1002, 5, true},
         {"it moved back", 998, 5, true},
         {"it waited", 1000, 5, false},
-        {"the blow that killed it", 1002, 0, false},
+        {"the hit that killed it", 1002, 0, false},
     };
     for (const auto& c : moves) {
         SCOPED_TRACE(c.what);
@@ -216,4 +219,75 @@ TEST(WispHoming, OnlyALivingMonsterThatMovedHomesInAndItsNearnessFallsWithDistan
         state.monster.setPosition(80.f + 0.6f * c.apart, 180.f + 0.8f * c.apart);
         EXPECT_NEAR(wispNearness(state), c.nearness, 1e-4);
     }
+}
+
+namespace {
+std::vector<std::string> fileLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The rows of the README's table of what the player hears and sees, below its head.
+std::vector<std::vector<std::string>> soundTableRows() {
+    std::vector<std::vector<std::string>> rows;
+    bool inTable = false;
+    for (const std::string& line : fileLines(projectRoot() / "README.md")) {
+        if (line == "| you hear | you see | it means |") {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0)
+            continue;
+        if (line.rfind("|", 0) != 0)
+            break;
+        std::vector<std::string> cells;
+        std::istringstream in(line.substr(1));
+        for (std::string cell; std::getline(in, cell, '|');)
+            cells.push_back(trimmed(cell));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::vector<std::string> cellsOf(const EventWords& words) {
+    return {words.heard, words.seen, words.means};
+}
+} // namespace
+
+// The docs say what the table says: the README's table of sounds holds the events' words in the
+// table's order and the hum's among them, and the art's README names the file of every sound.
+TEST(EventTable, TheDocsDescribeEveryEventAsTheTableDoes) {
+    std::vector<std::vector<std::string>> rows = soundTableRows();
+    ASSERT_FALSE(rows.empty()) << "no table headed | you hear | you see | it means | in README.md";
+    const auto hum = std::find(rows.begin(), rows.end(), cellsOf(humWords));
+    EXPECT_NE(hum, rows.end()) << "the README has no row for the hum: | " << humWords.heard << " |";
+    if (hum != rows.end())
+        rows.erase(hum);
+    for (std::size_t i = 0; i < std::max(rows.size(), worldEventCount); ++i) {
+        SCOPED_TRACE(i < worldEventCount ? eventTable[i].name : "a row beyond the events");
+        const std::vector<std::string> wanted =
+            i < worldEventCount ? cellsOf(eventTable[i].words) : std::vector<std::string>{};
+        const std::vector<std::string> found =
+            i < rows.size() ? rows[i] : std::vector<std::string>{};
+        EXPECT_EQ(found, wanted);
+    }
+
+    std::ostringstream art;
+    for (const std::string& line : fileLines(projectRoot() / "art/README.md"))
+        art << line << '\n';
+    std::vector<std::string> keys{sounds::hum};
+    for (const EventRow& row : eventTable)
+        keys.push_back(row.sound.key);
+    for (const std::string& key : keys)
+        EXPECT_NE(art.str().find("| res/audio/sounds/" + key + ".wav |"), std::string::npos)
+            << "art/README.md does not describe " << key << ".wav";
 }

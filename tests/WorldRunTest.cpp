@@ -34,7 +34,7 @@ class WorldRun : public ::testing::Test {
 };
 } // namespace
 
-TEST_F(WorldRun, TheMonsterPunchesTheBagFiveBlowsKillItAndTheFinishIsReached) {
+TEST_F(WorldRun, TheMonsterPunchesTheBagFiveHitsKillItAndTheFinishIsReached) {
     auto* monster = dynamic_cast<Monster*>(findEntity("Monster", game.getWorld().entities));
     ASSERT_NE(monster, nullptr);
     for (int i = 0; i < 80; ++i)
@@ -95,8 +95,8 @@ class CountedRun : public WorldRun {
                 continue;
             ++seen[i];
             // A sound is not started again on itself so soon, nor a footfall within a wobble.
-            if (!heardAt[i] ||
-                (stepTime - *heardAt[i]).asMilliseconds() >= restartGapMilliseconds(event)) {
+            if (!heardAt[i] || (stepTime - *heardAt[i]).asMilliseconds() >=
+                                   rowOf(event).sound.leastGapMilliseconds) {
                 ++heard[i];
                 heardAt[i] = stepTime;
             }
@@ -193,14 +193,14 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_TRUE(panelAt(pictureAt(lastStep()), 400, 163))
         << "no empty-bag banner where it goes alone";
 
-    // Five blows; the last leaves the Monster's picture shrinking and fading where it was.
+    // Five hits; the last leaves the Monster's picture shrinking and fading where it was.
     sf::Sprite lastLiving;
     for (int i = 0; i < 50 && monster->getHealth() > 0; ++i) {
         lastLiving = monster->getSprite();
         countedStep(held(false, true));
     }
     ASSERT_EQ(monster->getHealth(), 0);
-    EXPECT_EQ(count(WorldEvent::Blow), 5);
+    EXPECT_EQ(count(WorldEvent::Hit), 5);
     EXPECT_EQ(count(WorldEvent::Death), 1);
     const sf::IntRect where = around(lastLiving);
     const sf::Image fading = pictureAt(lastStep() + sf::milliseconds(200));
@@ -248,7 +248,7 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_EQ(count(WorldEvent::FinishReached), 1);
     EXPECT_EQ(count(WorldEvent::Footfall), 5 + (walked + 19) / 20);
     EXPECT_EQ(count(WorldEvent::Jump), 1);
-    EXPECT_EQ(count(WorldEvent::Blow), 5);
+    EXPECT_EQ(count(WorldEvent::Hit), 5);
 
     // Both banners, the empty bag's below the finish's with a gap: down the finish panel's left
     // margin to its bottom, then down the empty-bag panel's margin to where it starts.
@@ -268,13 +268,13 @@ TEST_F(CountedRun, EveryEventIsReportedOnceAndItsCuesFollowIt) {
     EXPECT_LT(y, 400u) << "no empty-bag banner below the finish's";
     EXPECT_GE(y - finishBottom, 12u + 2 * 3u) << "no gap between the banners";
 
-    // Every event's sound was started once for it, in the step that made it, but for the blows
+    // Every event's sound was started once for it, in the step that made it, but for the hits
     // of a flurry a step apart, heard as one.
-    EXPECT_EQ(heard[static_cast<std::size_t>(WorldEvent::Blow)], 1);
+    EXPECT_EQ(heard[static_cast<std::size_t>(WorldEvent::Hit)], 1);
     for (std::size_t i = 0; i < worldEventCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(game.getSoundCues().timesPlayed(static_cast<WorldEvent>(i)), heard[i]);
-        if (static_cast<WorldEvent>(i) != WorldEvent::Blow) {
+        if (static_cast<WorldEvent>(i) != WorldEvent::Hit) {
             EXPECT_EQ(heard[i], seen[i]);
         }
     }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Make Trudgemoor's music and sound effects.
 
-Writes res/audio/music/level1.wav (a seamless loop) and
-res/audio/sounds/{jump,punch,hit,step,vanish,empty,finish,land,whoosh,hum}.wav,
-all mono 16-bit at 22,050 Hz. hum.wav is a seamless loop too.
+Writes res/audio/music/level1.wav (a seamless loop) and one file in
+res/audio/sounds for each sound the game names (the events' table in
+src/feedback/WorldEvents.hpp, and the hum in src/assets/ResourceNames.hpp),
+all mono 16-bit at 22,050 Hz; hum.wav is a seamless loop too. Then it writes
+the table of sounds in art/README.md from each maker's description below.
 Python's standard library only; every random source has a fixed seed, so
 the same files come out each time:
 
@@ -234,6 +236,10 @@ def reverb_periodic(x):
 
 
 def music():
+    """Drone on D and A, slow pads (Dm, C, G, Am), a sparse low-whistle tune in D dorian, moor
+    wind; a seamless loop: every layer periodic (drone frequencies with a whole number of cycles in
+    the loop, notes ringing past the end folded onto the start, noise and reverb run over the loop
+    twice keeping the settled second pass)."""
     rng = random.Random(4242)
     voices = array("d", bytes(8 * LOOP))
     for c, chord in enumerate(CHORDS):
@@ -266,47 +272,53 @@ def jump():
         f = 260 + 520 * (i / n) ** 0.7
         phase += TAU * f / RATE
         out.append(env[i] * (0.8 * math.sin(phase) + 0.2 * math.sin(2 * phase) + 0.5 * swish[i]))
-    return out
+    return fade(out)
 
 
 def punch():
-    """A heavy thump into a sack of sand, and the sand hissing after."""
+    """The wisp's punch into the sack: a slap of cloth with a burst of sand between 1 and 4 kHz
+    (where laptop speakers carry it) on a dull thump (a sine falling from 125 to 45 Hz and twice
+    low-passed noise), then the sand hissing out after it."""
     rng = random.Random(23)
     n = int(0.45 * RATE)
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
     thud = lowpass(lowpass(noise, 400), 400)
     hiss = array("d", (a - b for a, b in zip(noise, lowpass(noise, 3000))))
+    slap = array("d", (a - b for a, b in zip(lowpass(lowpass(noise, 4000), 4000),
+                                              lowpass(lowpass(noise, 1000), 1000))))
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
         f = 45 + 80 * math.exp(-t * 30)
         phase += TAU * f / RATE
-        body = math.exp(-t * 18) * math.sin(phase)
-        hit = math.exp(-t * 40) * 6 * thud[i]
-        sand = 0.18 * math.exp(-((t - 0.12) / 0.09) ** 2) * hiss[i]
-        out.append(body + hit + sand)
-    return fade(out)
+        body = 0.5 * math.exp(-t * 18) * math.sin(phase)
+        hit = math.exp(-t * 40) * 3 * thud[i]
+        crack = 7.0 * min(1.0, t / 0.002) * math.exp(-t * 14) * slap[i]
+        sand = 0.5 * math.exp(-((t - 0.12) / 0.09) ** 2) * hiss[i]
+        out.append(body + hit + crack + sand)
+    return fade(saturated(out, 1.5))
 
 
 def hit():
-    """A staff's blow landing: a hard crack over a dull knock."""
+    """The staff's attack hitting the wisp: a hard crack (noise between 700 Hz and 3.5 kHz)
+    over a dull knock (a sine falling from 370 to 110 Hz), softly clipped so that it carries."""
     rng = random.Random(37)
     n = int(0.32 * RATE)
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
-    band = array("d", (a - b for a, b in zip(lowpass(noise, 2600), lowpass(noise, 700))))
+    band = array("d", (a - b for a, b in zip(lowpass(noise, 3500), lowpass(noise, 700))))
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
         f = 110 + 260 * math.exp(-t * 25)
         phase += TAU * f / RATE
-        knock = math.exp(-t * 22) * (math.sin(phase) + 0.3 * math.sin(2.7 * phase))
-        crack = math.exp(-t * 55) * 2.2 * band[i]
+        knock = 0.7 * math.exp(-t * 22) * (math.sin(phase) + 0.3 * math.sin(2.7 * phase))
+        crack = math.exp(-t * 22) * 4.0 * band[i]
         out.append(knock + crack)
-    return fade(out)
+    return fade(saturated(out, 1.5))
 
 
 def step():
-    """A soft footfall on peat and heather."""
+    """A soft footfall on peat and heather: a low thud and a short scuff."""
     rng = random.Random(53)
     n = int(0.16 * RATE)
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
@@ -338,29 +350,41 @@ def vanish():
 
 
 def empty():
-    """The last of the sand trickling out, then two low notes falling."""
+    """The bag giving out: a tearing rip of cloth (crackling noise between 1 and 4 kHz, grains
+    of it at random, over its first quarter second) and the last sand trickling out, then two
+    low notes falling (A3, F3) with their harmonics up to the fourth, where laptop speakers
+    carry them."""
     rng = random.Random(67)
     n = int(0.9 * RATE)
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
     hiss = array("d", (a - b for a, b in zip(lowpass(noise, 5000), lowpass(noise, 1500))))
-    notes = ((note_hz("A3"), 0.08, 0.42), (note_hz("F3"), 0.42, 0.9))
+    tear = array("d", (a - b for a, b in zip(lowpass(lowpass(noise, 4000), 4000),
+                                              lowpass(lowpass(noise, 1000), 1000))))
+    grain, grains = 0.0, []
+    for i in range(n):                                   # a new grain every 4 ms or so
+        if i % int(0.004 * RATE) == 0:
+            grain = rng.uniform(0.3, 1.0)
+        grains.append(grain)
+    notes = ((note_hz("A3"), 0.2, 0.52), (note_hz("F3"), 0.52, 0.9))
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
+        rip = 6.0 * grains[i] * min(1.0, t / 0.003) * max(0.0, 1 - t / 0.25) ** 1.5 * tear[i]
         trickle = 0.5 * math.exp(-t * 6) * (0.6 + 0.4 * math.sin(TAU * 23 * t)) * hiss[i]
-        s = trickle
+        s = rip + trickle
         for f, start, end in notes:
             if start <= t < end:
                 local = (t - start) / (end - start)
                 e = min(1.0, (t - start) / 0.03) * (1 - local) ** 1.5
                 phase += TAU * f / RATE
-                s += 0.7 * e * (math.sin(phase) + 0.3 * math.sin(2 * phase))
+                s += 0.7 * e * (math.sin(phase) + 0.5 * math.sin(2 * phase)
+                                + 0.35 * math.sin(3 * phase) + 0.2 * math.sin(4 * phase))
         out.append(s)
-    return fade(out)
+    return fade(saturated(out, 1.5))
 
 
 def finish():
-    """Three bell-like notes rising to the octave: the cairn reached."""
+    """Three bell-like notes rising to the octave (D5, A5, D6): the cairn reached."""
     n = int(1.4 * RATE)
     out = [0.0] * n
     for k, name in enumerate(("D5", "A5", "D6")):
@@ -374,25 +398,33 @@ def finish():
 
 
 def land():
-    """A soft thud of boots coming down on peat, and the heather settling."""
+    """Boots coming down on peat: a thud (a sine falling from 98 to 48 Hz under a puff of twice
+    low-passed (300 Hz) noise) with the crunch of heather under it (noise between 600 Hz and
+    3 kHz, over its first 100 ms), where laptop speakers carry it, and the heather settling
+    (noise low-passed at 1.4 kHz, a short bump at 50 ms)."""
     rng = random.Random(71)
     n = int(0.22 * RATE)
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
     puff = lowpass(lowpass(noise, 300), 300)
     settle = lowpass(noise, 1400)
+    crunch = array("d", (a - b for a, b in zip(lowpass(lowpass(noise, 3000), 3000),
+                                                lowpass(lowpass(noise, 600), 600))))
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
         phase += TAU * (48 + 50 * math.exp(-t * 30)) / RATE
         thud = math.exp(-t * 26) * math.sin(phase)
         body = 5 * math.exp(-t * 30) * puff[i]
-        rustle = 0.35 * math.exp(-((t - 0.05) / 0.04) ** 2) * settle[i]
-        out.append(thud + body + rustle)
-    return fade(out, ms_in=3, ms_out=40)
+        heather = 8.0 * min(1.0, t / 0.003) * max(0.0, 1 - t / 0.1) ** 2 * crunch[i]
+        rustle = 0.6 * math.exp(-((t - 0.05) / 0.04) ** 2) * settle[i]
+        out.append(thud + body + heather + rustle)
+    return fade(saturated(out, 1.5), ms_in=3, ms_out=40)
 
 
-def whoosh():
-    """The staff cutting the air: a breath of noise swelling and falling as its pitch rises."""
+def attack():
+    """The staff cutting the air, an attack that has not hit: noise through a band (two one-pole
+    low-passes subtracted) whose centre sweeps from 500 Hz to 2.2 kHz, under a swell that peaks at
+    85 % of its length."""
     rng = random.Random(79)
     n = int(0.24 * RATE)
     noise = [rng.uniform(-1, 1) for _ in range(n)]
@@ -413,10 +445,11 @@ HUM_LENGTH = RATE                                    # one second, looped while 
 
 
 def hum():
-    """An uneasy hum in the band laptop speakers still give: 196 Hz beating against 198 Hz,
-    harmonics up to 784 Hz, a faint tritone above, a throb four times a second and a breath of
-    noise between about 200 and 600 Hz, saturated; every part whole cycles in its second, so it
-    loops without a seam."""
+    """The wisp's uneasy hum, 98 % of its energy between 150 and 800 Hz, where laptop speakers
+    still give sound: 196 Hz beating against 198 Hz, harmonics at 392, 588 and 784 Hz, a faint
+    tritone (277 Hz), a throb four times a second and a breath of noise between about 200 and
+    600 Hz, saturated (tanh) so that it is dense and carries at a low volume; every part makes
+    whole cycles in its second, so it loops without a seam."""
     rng = random.Random(83)
     n = HUM_LENGTH
     noise = array("d", (rng.uniform(-1, 1) for _ in range(n)))
@@ -433,8 +466,13 @@ def hum():
                 + 0.2 * math.sin(784 * w * i + 2.0) + 0.12 * math.sin(277 * w * i))
         out.append(throb * tone + 2.0 * breath[i])
     # Saturated, so that it is dense rather than peaky and carries at a low volume.
-    top = max(abs(v) for v in out)
-    return [math.tanh(2.0 * v / top) for v in out]
+    return saturated(out, 2.0)
+
+
+def saturated(samples, drive):
+    """Softly clipped (tanh) at `drive` times its peak: denser, so that it carries at its level."""
+    top = max(abs(v) for v in samples) or 1.0
+    return [math.tanh(drive * v / top) for v in samples]
 
 
 def fade(samples, ms_in=2, ms_out=25):
@@ -467,37 +505,75 @@ def check_seam(x, what="the music"):
 
 
 def sound_keys():
-    """The sounds the game looks up, as src/assets/ResourceNames.hpp names them."""
+    """The sounds the game looks up: each event's, as its table in WorldEvents.hpp names them,
+    then the hum, as ResourceNames.hpp does."""
+    with open(os.path.join(ROOT, "src", "feedback", "WorldEvents.hpp")) as table:
+        keys = re.findall(r'^\s*\{"([a-z_]+)", \d+, \w+, (?:true|false), (?:true|false)\},$',
+                          table.read(), re.M)
     with open(os.path.join(ROOT, "src", "assets", "ResourceNames.hpp")) as names:
         text = names.read()
     block = re.search(r"^namespace sounds \{\n(.*?)^\}", text, re.M | re.S).group(1)
-    return re.findall(r'= "([a-z_]+)";', block)
+    return keys + re.findall(r'= "([a-z_]+)";', block)
+
+
+def makers():
+    """Each sound's maker and its peak, of full scale."""
+    return {
+        "jump": (jump, 0.85),
+        "punch": (punch, 0.9),
+        "hit": (hit, 0.9),
+        "step": (step, 0.7),
+        "vanish": (vanish, 0.6),
+        "empty": (empty, 0.9),
+        "finish": (finish, 0.85),
+        "land": (land, 0.85),
+        "attack": (attack, 0.6),
+        "hum": (hum, 0.9),
+    }
+
+
+def describe(maker):
+    """A maker's description, on one line, for the art's README."""
+    doc = (maker.__doc__ or "").strip()
+    return " ".join(doc.split())
+
+
+TABLE_START = "<!-- The table below is written by tools/make-audio.py from its makers' descriptions. -->"
+TABLE_END = "<!-- end of the table written by tools/make-audio.py -->"
+
+
+def write_table(rows):
+    """Put the sounds' rows between the two markers of art/README.md."""
+    path = os.path.join(ROOT, "art", "README.md")
+    with open(path) as f:
+        text = f.read()
+    start, end = text.index(TABLE_START) + len(TABLE_START), text.index(TABLE_END)
+    table = "\n".join(["", "| file | length | what it is |", "|---|---|---|"] +
+                       ["| %s | %s | %s |" % row for row in rows] + [""])
+    with open(path, "w") as f:
+        f.write(text[:start] + table + text[end:])
 
 
 def main():
     sounds = os.path.join(ROOT, "res", "audio", "sounds")
-    buzz = hum()
-    makers = {  # each sound and its peak
-        "jump": (lambda: fade(jump()), 0.6),
-        "punch": (punch, 0.9),
-        "hit": (hit, 0.85),
-        "step": (step, 0.7),
-        "vanish": (vanish, 0.45),
-        "empty": (empty, 0.5),
-        "finish": (finish, 0.6),
-        "land": (land, 0.55),
-        "whoosh": (whoosh, 0.5),
-        "hum": (lambda: buzz, 0.9),
-    }
+    made = makers()
+    rows = []
     for key in sound_keys():
-        if key not in makers:
+        if key not in made:
             raise SystemExit(f"make-audio: no sound made for {key}")
-        make, peak = makers[key]
-        write_wav(os.path.join(sounds, key + ".wav"), make(), peak=peak)
-    check_seam(buzz, "the hum")
+        make, peak = made[key]
+        samples = make()
+        write_wav(os.path.join(sounds, key + ".wav"), samples, peak=peak)
+        if key == "hum":
+            check_seam(samples, "the hum")
+        length = "%.2f s" % (len(samples) / RATE) + (", looped" if key == "hum" else "")
+        rows.append(("res/audio/sounds/%s.wav" % key, length, describe(make)))
     tune = music()
     write_wav(os.path.join(ROOT, "res", "audio", "music", "level1.wav"), tune, peak=0.7)
     check_seam(tune)
+    rows.insert(0, ("res/audio/music/level1.wav", "%d s, %d bars at %d beats a minute, looped"
+                    % (LOOP // RATE, BARS, BPM), describe(music)))
+    write_table(rows)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xdotool x11-utils imagemagick time procps
-    openbox wmctrl x11-xserver-utils # a window manager, its toggles and xrandr's monitors
+    openbox i3-wm wmctrl x11-xserver-utils # window managers, their toggles and xrandr's monitors
     weston xwayland # Wayland's desktop, running X programs
     libxfixes-dev # whether the pointer shows, for the desktop script
     desktop-file-utils appstream lintian

@@ -36,18 +36,9 @@ inline std::string bag(int stage) {
 }
 } // namespace pictures
 
-// The sounds, as res/audio/sounds names them: one for each of the world's events that is heard,
-// and the wisp's hum. tools/make-audio.py makes every one.
+// The wisp's hum, as res/audio/sounds names it; the events' sounds are named in their table
+// (src/feedback/WorldEvents.hpp). tools/make-audio.py makes every one.
 namespace sounds {
-constexpr const char* footfall = "step";
-constexpr const char* jump = "jump";
-constexpr const char* punch = "punch";
-constexpr const char* blow = "hit";
-constexpr const char* death = "vanish";
-constexpr const char* bagEmpty = "empty";
-constexpr const char* finish = "finish";
-constexpr const char* landing = "land";
-constexpr const char* swing = "whoosh";
 constexpr const char* hum = "hum";
 } // namespace sounds
 

@@ -39,8 +39,8 @@ void Effects::react(const WorldEvents& events, const WorldState& before, const W
                     sf::Time now) {
     if (events.has(WorldEvent::Punch))
         punchedAt = now;
-    if (events.has(WorldEvent::Blow))
-        blowAt = now;
+    if (events.has(WorldEvent::Hit))
+        hitAt = now;
     if (events.has(WorldEvent::Death)) {
         // The Monster went to scale 0 in this very step; the picture before it is the last.
         diedAt = now;
@@ -53,10 +53,10 @@ void Effects::react(const WorldEvents& events, const WorldState& before, const W
 }
 
 void Effects::drawHero(sf::RenderTarget& target, sf::Sprite hero, sf::Time now) const {
-    if (effectLeft(blowAt, now, swingHoldMilliseconds) > 0.f) {
-        const auto striking = AssetManager::textures.find(pictures::heroAttacking);
-        if (striking != AssetManager::textures.end())
-            hero.setTexture(striking->second, false);
+    if (effectLeft(hitAt, now, attackHoldMilliseconds) > 0.f) {
+        const auto attacking = AssetManager::textures.find(pictures::heroAttacking);
+        if (attacking != AssetManager::textures.end())
+            hero.setTexture(attacking->second, false);
     }
     paint(target, hero);
 }
@@ -80,7 +80,7 @@ void Effects::drawBag(sf::RenderTarget& target, sf::Sprite bag, sf::Time now) co
 }
 
 void Effects::drawHits(sf::RenderTarget& target, sf::Time now) const {
-    const float flash = effectLeft(blowAt, now, monsterFlashMilliseconds);
+    const float flash = effectLeft(hitAt, now, monsterFlashMilliseconds);
     drawGlow(target, monster, flash);
     if (effectLeft(diedAt, now, fadeMilliseconds) <= 0.f)
         return;

@@ -28,7 +28,7 @@ class Effects {
     void react(const WorldEvents& events, const WorldState& before, const WorldState& after,
                sf::Time now);
 
-    // The hero, still in the striking picture for a moment after a blow lands: the world shows
+    // The hero, still in the attack picture for a moment after an attack hits: the world shows
     // him standing again in the very step of the hit.
     void drawHero(sf::RenderTarget& target, sf::Sprite hero, sf::Time now) const;
     // The bag goes red for a moment when punched, so a punch behind the hero still reads.
@@ -38,7 +38,7 @@ class Effects {
     void drawWispThrough(sf::RenderTarget& target, const sf::Sprite& hero,
                          const sf::Sprite& bag) const;
     // Over the hero and the bag, where the Monster hovers, so that a hit reads: the Monster
-    // lights up when a blow lands, and once dead, its last living picture shrinks and fades
+    // lights up when an attack hits, and once dead, its last living picture shrinks and fades
     // where it was.
     void drawHits(sf::RenderTarget& target, sf::Time now) const;
     // "The bag is empty" once it is, its text's top at `topCentre`.
@@ -52,7 +52,7 @@ class Effects {
     sf::Sprite dyingPicture(sf::Time now) const;
 
     std::optional<sf::Time> punchedAt;
-    std::optional<sf::Time> blowAt;
+    std::optional<sf::Time> hitAt;
     std::optional<sf::Time> diedAt;
     sf::Sprite monster; // as the last step left it
     sf::Sprite lastLiving;
@@ -66,7 +66,7 @@ class Effects {
 constexpr int bagFlashMilliseconds = 150;
 constexpr int monsterFlashMilliseconds = 150;
 constexpr int fadeMilliseconds = 400;
-constexpr int swingHoldMilliseconds = 130;
+constexpr int attackHoldMilliseconds = 130;
 constexpr sf::Uint8 wispThroughAlpha = 110; // of 255
 const sf::Color punchedBagTint(255, 90, 80);
 

@@ -15,14 +15,13 @@ constexpr int lookAheadMilliseconds = 60;
 constexpr float peakAllowance = 1.06f;
 // After a peak the mix comes back by at most a decibel a step.
 constexpr float mixRecovery = 1.12f;
-// The music dips at once under an effect (OpenAL eases a change of volume over a few ms), stays
-// down briefly and comes back gently.
-constexpr int duckHoldMilliseconds = 60;
-constexpr float duckRisePerSecond = 90.f;
-// The hum comes in and goes out over about ten steps; a far wisp is faint.
+// The hum comes in and goes out over about ten steps.
 constexpr float humFadePerStep = 0.1f;
-constexpr float farthestHum = 0.33f; // of the loudest, at the edge of the wisp's reach: -9.6 dB
 constexpr float lowestHumPitch = 0.85f, highestHumPitch = 1.15f;
+
+float gainOf(float decibels) {
+    return std::pow(10.f, decibels / 20.f);
+}
 
 const sf::SoundBuffer* soundOf(const char* key) {
     // Looked up when needed: the catalogue is filled after the shell's members are made, and a
@@ -59,6 +58,13 @@ float peakAhead(const sf::Sound& sound, const std::vector<float>& peaks) {
     return loudest;
 }
 
+int mostImportant() {
+    int most = 0;
+    for (const EventRow& row : eventTable)
+        most = std::max(most, row.sound.importance);
+    return most;
+}
+
 bool sounding(const sf::Sound& sound) {
     return sound.getStatus() == sf::Sound::Playing;
 }
@@ -74,74 +80,14 @@ SoundCues::SoundCues(sf::SoundStream& music, bool soundDevice, unsigned seed)
     voices.resize(voiceCount);
 }
 
-const char* soundKey(WorldEvent event) {
-    switch (event) {
-    case WorldEvent::Footfall:
-        return sounds::footfall;
-    case WorldEvent::Jump:
-        return sounds::jump;
-    case WorldEvent::Punch:
-        return sounds::punch;
-    case WorldEvent::Blow:
-        return sounds::blow;
-    case WorldEvent::Death:
-        return sounds::death;
-    case WorldEvent::BagEmpty:
-        return sounds::bagEmpty;
-    case WorldEvent::FinishReached:
-        return sounds::finish;
-    case WorldEvent::Landing:
-        return sounds::landing;
-    case WorldEvent::Swing:
-        return sounds::swing;
-    case WorldEvent::Count:
-        break;
-    }
-    return "";
-}
-
-int restartGapMilliseconds(WorldEvent event) {
-    switch (event) {
-    case WorldEvent::Footfall:
-        return footfallGapMilliseconds;
-    case WorldEvent::Swing:
-        return whooshGapMilliseconds;
-    default:
-        return restackMilliseconds;
-    }
-}
-
-int importance(WorldEvent event) {
-    switch (event) {
-    case WorldEvent::Footfall:
-        return 0;
-    case WorldEvent::Landing:
-    case WorldEvent::Swing:
-        return 1;
-    case WorldEvent::Jump:
-        return 2;
-    case WorldEvent::Blow:
-        return 3;
-    case WorldEvent::Death:
-    case WorldEvent::BagEmpty:
-    case WorldEvent::FinishReached:
-        return 4;
-    case WorldEvent::Punch:
-        return 5;
-    case WorldEvent::Count:
-        break;
-    }
-    return 0;
-}
-
 void SoundCues::play(const WorldEvents& events, const WorldState& before, const WorldState& after,
                      sf::Time now) {
     if (voices.empty())
         return;
     startEach(events, now);
+    duck(now);
     followWisp(before, after);
     keepMixUnderPeak();
-    duckMusic(now);
 }
 
 void SoundCues::play(const WorldEvents& events) {
@@ -149,8 +95,8 @@ void SoundCues::play(const WorldEvents& events) {
         return;
     const sf::Time now = ownClock.getElapsedTime();
     startEach(events, now);
+    duck(now);
     keepMixUnderPeak();
-    duckMusic(now);
 }
 
 void SoundCues::startEach(const WorldEvents& events, sf::Time now) {
@@ -162,15 +108,16 @@ void SoundCues::startEach(const WorldEvents& events, sf::Time now) {
 }
 
 void SoundCues::start(WorldEvent event, sf::Time now) {
-    const sf::SoundBuffer* sound = soundOf(soundKey(event));
+    const EventSound& heard = rowOf(event).sound;
+    const sf::SoundBuffer* sound = soundOf(heard.key);
     if (!sound)
         return;
     const auto index = static_cast<std::size_t>(event);
-    // A footfall a tap of the key, or a blow every step of a flurry, would pile up into a roar.
+    // A footfall a tap of the key, or a hit every step of a flurry, would pile up into a roar.
     if (startedAt[index] && now >= *startedAt[index] &&
-        (now - *startedAt[index]).asMilliseconds() < restartGapMilliseconds(event))
+        (now - *startedAt[index]).asMilliseconds() < heard.leastGapMilliseconds)
         return;
-    Voice* voice = freeVoice(importance(event));
+    Voice* voice = freeVoice(heard.importance);
     if (!voice)
         return;
     if (peaks.empty())
@@ -179,10 +126,11 @@ void SoundCues::start(WorldEvent event, sf::Time now) {
     voice->sound.setPitch(pitchFor(event));
     voice->sound.setVolume(100.f * mixGain);
     voice->sound.play();
-    voice->importance = importance(event);
+    voice->importance = heard.importance;
     voice->startOrder = ++starts;
     startedAt[index] = now;
-    lastEffectAt = now;
+    if (heard.ducksMusic)
+        duckedAt = now;
     pitches[index] = voice->sound.getPitch();
     ++played[index];
 }
@@ -190,8 +138,8 @@ void SoundCues::start(WorldEvent event, sf::Time now) {
 // Once the catalogue is filled: how loud each cue's sound gets, slice by slice, and the loudest
 // of them all, which the mix is kept under.
 void SoundCues::learnPeaks() {
-    for (std::size_t i = 0; i < worldEventCount; ++i)
-        if (const sf::SoundBuffer* sound = soundOf(soundKey(static_cast<WorldEvent>(i)))) {
+    for (const EventRow& row : eventTable)
+        if (const sf::SoundBuffer* sound = soundOf(row.sound.key)) {
             const std::vector<float>& slices = peaks[sound] = slicePeaks(*sound);
             loudestPeak = std::max(loudestPeak, *std::max_element(slices.begin(), slices.end()));
         }
@@ -200,7 +148,7 @@ void SoundCues::learnPeaks() {
 }
 
 float SoundCues::pitchFor(WorldEvent event) {
-    if (event != WorldEvent::Footfall && event != WorldEvent::Punch && event != WorldEvent::Blow)
+    if (!rowOf(event).sound.pitchVaries)
         return 1.f;
     std::uniform_real_distribution<float> spread(1.f - pitchSpread, 1.f + pitchSpread);
     return spread(pitchChance);
@@ -229,7 +177,8 @@ std::size_t SoundCues::voicesPlaying() const {
 }
 
 // A silent voice; with all of them busy, the least important sound started longest ago, if it
-// matters no more than the new one and is not a punch. Otherwise none: the new sound is dropped.
+// matters no more than the new one and is not of the most important (a punch). Otherwise none:
+// the new sound is dropped.
 SoundCues::Voice* SoundCues::freeVoice(int wanted) {
     Voice* chosen = nullptr;
     for (Voice& voice : voices) {
@@ -239,8 +188,7 @@ SoundCues::Voice* SoundCues::freeVoice(int wanted) {
             (voice.importance == chosen->importance && voice.startOrder < chosen->startOrder))
             chosen = &voice;
     }
-    if (!chosen || chosen->importance > wanted ||
-        chosen->importance == importance(WorldEvent::Punch))
+    if (!chosen || chosen->importance > wanted || chosen->importance >= mostImportant())
         return nullptr;
     chosen->sound.stop();
     ++cutShort;
@@ -260,8 +208,13 @@ void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
         hum->setLoop(true);
     }
     const float nearness = wispNearness(after);
-    // Rising evenly in loudness as heard, in decibels, from the edge of the wisp's reach.
-    const float wanted = homingIn(before, after) ? std::pow(farthestHum, 1.f - nearness) : 0.f;
+    // Rising evenly in loudness as heard, in decibels, from the edge of the wisp's reach; at the
+    // bag it makes way for the punches.
+    const float decibels =
+        wispAtBag(after)
+            ? humBedDecibels
+            : humAtReachDecibels + (humNearestDecibels - humAtReachDecibels) * nearness;
+    const float wanted = homingIn(before, after) ? gainOf(decibels) : 0.f;
     humLevel = wanted > humLevel ? std::min(wanted, humLevel + humFadePerStep)
                                  : std::max(wanted, humLevel - humFadePerStep);
     if (humLevel <= 0.f) {
@@ -270,7 +223,7 @@ void SoundCues::followWisp(const WorldState& before, const WorldState& after) {
         return;
     }
     hum->setPitch(lowestHumPitch + (highestHumPitch - lowestHumPitch) * nearness);
-    hum->setVolume(loudestHumVolume * humLevel * mixGain);
+    hum->setVolume(loudestHumVolume * humLevel * mixGain * duckGain);
     if (!sounding(*hum))
         hum->play();
 }
@@ -302,19 +255,25 @@ void SoundCues::keepMixUnderPeak() {
         if (sounding(voice.sound))
             voice.sound.setVolume(100.f * mixGain);
     if (hum && sounding(*hum))
-        hum->setVolume(loudestHumVolume * humLevel * mixGain);
+        hum->setVolume(loudestHumVolume * humLevel * mixGain * duckGain);
 }
 
-// Footfalls are soft and the music has loud passages: it makes room for every effect.
-void SoundCues::duckMusic(sf::Time now) {
-    const bool effectJustStarted = lastEffectAt && now >= *lastEffectAt &&
-                                   (now - *lastEffectAt).asMilliseconds() < duckHoldMilliseconds;
-    const float wanted = effectJustStarted ? duckedMusicVolume : musicVolume;
-    const float since = lastMixAt && now >= *lastMixAt ? (now - *lastMixAt).asSeconds() : 0.f;
-    lastMixAt = now;
-    const float volume = music.getVolume();
-    if (wanted < volume)
-        music.setVolume(wanted);
-    else if (wanted > volume)
-        music.setVolume(std::min(wanted, volume + duckRisePerSecond * since));
+// Under the events that matter the music and the hum make way at once, hold while the sound
+// strikes, and come back evenly in decibels; OpenAL eases each change over a few ms.
+void SoundCues::duck(sf::Time now) {
+    float decibels = 0.f;
+    if (duckedAt && now >= *duckedAt) {
+        const int since = (now - *duckedAt).asMilliseconds() - duckHoldMilliseconds;
+        if (since < 0)
+            decibels = -duckDecibels;
+        else if (since < duckRecoveryMilliseconds)
+            decibels = -duckDecibels * (1.f - static_cast<float>(since) / duckRecoveryMilliseconds);
+    }
+    const float gain = gainOf(decibels);
+    if (gain == duckGain)
+        return;
+    duckGain = gain;
+    music.setVolume(musicVolume * duckGain);
+    if (hum && sounding(*hum))
+        hum->setVolume(loudestHumVolume * humLevel * mixGain * duckGain);
 }

@@ -17,9 +17,8 @@
 // that no sound is cut short in play; should all be busy, the least important gives way, never a
 // punch. A sound started again a moment after itself is not stacked on itself, footfalls come at
 // most once a wobble however the keys are tapped, and the mix is kept from peaking above the
-// loudest single sound. The music dips under the effects for a moment, so that footfalls read
-// over its louder passages. A sound that is missing or empty, or a machine with no audio device,
-// leaves that cue silent.
+// loudest single sound. The music and the hum make way for a moment under the events that matter.
+// A sound that is missing or empty, or a machine with no audio device, leaves that cue silent.
 class SoundCues {
   public:
     // Sets the music a little under the effects. Without a sound device (`soundDevice` false)
@@ -62,7 +61,7 @@ class SoundCues {
     Voice* freeVoice(int importance);
     void followWisp(const WorldState& before, const WorldState& after);
     void keepMixUnderPeak();
-    void duckMusic(sf::Time now);
+    void duck(sf::Time now);
     float pitchFor(WorldEvent event);
     void learnPeaks();
 
@@ -76,8 +75,8 @@ class SoundCues {
     std::array<int, worldEventCount> played{};
     std::array<float, worldEventCount> pitches{};
     std::array<std::optional<sf::Time>, worldEventCount> startedAt{};
-    std::optional<sf::Time> lastEffectAt; // of the last sound the music dips under
-    std::optional<sf::Time> lastMixAt;
+    std::optional<sf::Time> duckedAt; // the last start of a sound the music makes way for
+    float duckGain = 1.f;             // of the music and the hum, 1 when not ducked
     std::minstd_rand pitchChance;
     sf::Clock ownClock;
     // Of each sound heard so far: its loudest sample in each slice of time.
@@ -85,23 +84,27 @@ class SoundCues {
     float loudestPeak = 0.f; // of any cue's sound
 };
 
-// The catalogue's key for the event's sound.
-const char* soundKey(WorldEvent event);
-// Which sound gives way when all voices are busy: the lower, the sooner.
-int importance(WorldEvent event);
+// The hum's words in the README's table of what the player hears and sees, beside the events'.
+constexpr EventWords humWords{
+    "a low hum, louder and higher as it nears, then a quiet bed while it punches",
+    "the wisp faint through Wendlock and the bag while it is behind them",
+    "the wisp is homing in on the bag; the hum stops when it dies"};
 
-constexpr float musicVolume = 60.f; // of SFML's 100, at which the effects play
-constexpr float duckedMusicVolume = 42.f;
+// The mix, as volumes of SFML's 100 and in decibels. The music plays under the effects, by
+// enough that every event's sound stands out over its loudest passage on laptop speakers.
+constexpr float musicVolume = 40.f;
+// Under an event that ducks (the table says which), the music and the hum make way at once, hold
+// while its sound strikes, and come back evenly in decibels: no pumping under footfalls.
+constexpr float duckDecibels = 6.f;
+constexpr int duckHoldMilliseconds = 150;
+constexpr int duckRecoveryMilliseconds = 400;
 constexpr std::size_t voiceCount = 12;
-// The same sound again within this time is not started a second time.
-constexpr int restackMilliseconds = 80;
-// The quickest a walk turns the hero from one wobble to the next: 20 steps of 12 ms.
-constexpr int footfallGapMilliseconds = 240;
-// A held swing key starts a swing every 11 steps, 132 ms: the whoosh, 240 ms, would overlap
-// itself into a hiss.
-constexpr int whooshGapMilliseconds = 240;
-// How long after its last start the event's sound is not started again.
-int restartGapMilliseconds(WorldEvent event);
-// Footfalls, punches and blows are each started up to this much off their recorded pitch.
-constexpr float pitchSpread = 0.04f;
+// The hum, in decibels of its loudest (volume 100): faint at the edge of the wisp's reach,
+// rising evenly as it nears, about the music's level at half the reach; once the wisp is at the
+// bag a bed well under the music, so that the punches carry the siege.
 constexpr float loudestHumVolume = 100.f;
+constexpr float humAtReachDecibels = -14.f;
+constexpr float humNearestDecibels = -5.f;
+constexpr float humBedDecibels = -19.f;
+// Footfalls, punches and hits are each started up to this much off their recorded pitch.
+constexpr float pitchSpread = 0.04f;

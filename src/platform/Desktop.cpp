@@ -95,7 +95,75 @@ Desktop readDesktop() {
         desktop.monitors.push_back(
             {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
     }
-    desktop.workArea = readWorkArea(root);
+    // A window manager that died leaves its work area on the root, for a screen it no longer
+    // keeps: only a live one's counts.
+    if (windowManagerCheck() != None)
+        desktop.workArea = readWorkArea(root);
     desktop.pointer = readPointer(display, root);
     return desktop;
+}
+
+namespace {
+// What the game's connection hears of the desktop: the screen and its monitors (XRandR), the
+// root's properties (a window manager that starts names its check window there), and the
+// check window of the window manager there is (its end).
+class DesktopWatch {
+  public:
+    explicit DesktopWatch(Display* display) : display(display), root(DefaultRootWindow(display)) {
+        int error = 0;
+        randr = XRRQueryExtension(display, &randrEvents, &error);
+        if (randr)
+            XRRSelectInput(display, root,
+                           RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                               RROutputChangeNotifyMask);
+        XSelectInput(display, root, PropertyChangeMask);
+        watchWindowManager();
+    }
+
+    bool changed() {
+        bool any = false;
+        while (XEventsQueued(display, QueuedAfterReading) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (randr && event.type == randrEvents + RRScreenChangeNotify) {
+                XRRUpdateConfiguration(&event); // the screen's size, as Xlib gives it
+                any = true;
+            } else if (randr && event.type == randrEvents + RRNotify) {
+                any = true;
+            } else if (event.type == DestroyNotify && event.xdestroywindow.window == check) {
+                check = None;
+                any = true;
+            } else if (event.type == PropertyNotify && event.xproperty.window == root &&
+                       event.xproperty.atom == xAtom("_NET_SUPPORTING_WM_CHECK")) {
+                watchWindowManager();
+                any = true;
+            }
+        }
+        return any;
+    }
+
+  private:
+    void watchWindowManager() {
+        const Window live = windowManagerCheck();
+        if (live == None || live == check)
+            return;
+        XErrorsCaught errors(display); // it may be gone already
+        XSelectInput(display, live, StructureNotifyMask);
+        check = errors.seen() ? None : live;
+    }
+
+    Display* display;
+    Window root;
+    bool randr = false;
+    int randrEvents = 0;
+    Window check = None;
+};
+} // namespace
+
+bool desktopChanged() {
+    Display* display = xConnection();
+    if (!display)
+        return false;
+    static DesktopWatch watch(display);
+    return watch.changed();
 }

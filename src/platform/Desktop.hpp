@@ -33,5 +33,10 @@ struct Desktop {
 };
 
 // The monitors (XRandR 1.5's, else the CRTCs in use, else the screen), the work area
-// (_NET_WORKAREA of the current desktop) and the pointer, on X11.
+// (_NET_WORKAREA of the current desktop, where a window manager lives) and the pointer, on X11.
 Desktop readDesktop();
+
+// Whether the screen's size, its monitors or the window manager (started, or gone) changed since
+// the last call; the first call starts listening and tells of nothing before it. Cheap enough
+// for every frame: it reads only what has come.
+bool desktopChanged();

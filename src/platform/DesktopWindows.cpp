@@ -47,3 +47,8 @@ Desktop readDesktop() {
         desktop.pointer = sf::Vector2i(pointer.x, pointer.y);
     return desktop;
 }
+
+// Windows keeps a window on its monitors itself.
+bool desktopChanged() {
+    return false;
+}

@@ -1,5 +1,7 @@
 #include "Display.hpp"
 
+#include "XConnection.hpp"
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -15,37 +17,6 @@
 #include <unistd.h>
 
 namespace {
-// X errors during the OpenGL check are noted, not fatal: Xlib's default handler would end the
-// game with five lines of its own.
-bool xErrorSeen = false;
-int noteXError(Display*, XErrorEvent*) {
-    xErrorSeen = true;
-    return 0;
-}
-
-class XErrorsNoted {
-  public:
-    explicit XErrorsNoted(Display* display) : display(display) {
-        XSync(display, False);
-        xErrorSeen = false;
-        previous = XSetErrorHandler(noteXError);
-    }
-    ~XErrorsNoted() {
-        XSync(display, False);
-        XSetErrorHandler(previous);
-    }
-    XErrorsNoted(const XErrorsNoted&) = delete;
-    XErrorsNoted& operator=(const XErrorsNoted&) = delete;
-    bool seen() {
-        XSync(display, False);
-        return xErrorSeen;
-    }
-
-  private:
-    Display* display;
-    int (*previous)(Display*, XErrorEvent*) = nullptr;
-};
-
 // Makes a direct context current on a small unmapped window, as SFML will for its own window, and
 // asks it for its version. Returns why it could not, or nothing.
 std::string openGLProblem(Display* display) {
@@ -62,7 +33,7 @@ std::string openGLProblem(Display* display) {
     XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
     if (!visual)
         return "no true-colour OpenGL visual";
-    XErrorsNoted errors(display);
+    XErrorsCaught errors(display); // noted, not fatal
     std::string problem;
     GLXContext context = glXCreateContext(display, visual, nullptr, True);
     if (!context || errors.seen())

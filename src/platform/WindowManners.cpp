@@ -2,6 +2,7 @@
 
 #include "XConnection.hpp"
 
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -9,7 +10,10 @@
 #include <chrono>
 #include <thread>
 
+#include <cstring>
+
 #include <limits.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -21,14 +25,11 @@ bool listed(const std::vector<long>& atoms, const char* name) {
     return std::find(atoms.begin(), atoms.end(), static_cast<long>(xAtom(name))) != atoms.end();
 }
 
-// The window a window manager keeps to say it runs names itself too, so a stale property from
-// one that has gone does not count.
-bool supportingWindowLives(Window root) {
-    const auto check = xLongs(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    if (check.empty())
-        return false;
-    const auto self = xLongs(static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    return !self.empty() && self[0] == check[0];
+void setAtoms(Display* display, Window window, const char* property,
+              const std::vector<Atom>& atoms) {
+    XChangeProperty(display, window, xAtom(property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
 }
 
 void setCardinal(Display* display, Window window, const char* property, long value) {
@@ -41,9 +42,9 @@ bool windowManagerRuns() {
     Display* display = xConnection();
     if (!display)
         return false;
-    const Window root = DefaultRootWindow(display);
-    return supportingWindowLives(root) &&
-           listed(xLongs(root, "_NET_SUPPORTED", XA_ATOM), "_NET_WM_STATE_FULLSCREEN");
+    return windowManagerCheck() != None &&
+           listed(xLongs(DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM),
+                  "_NET_WM_STATE_FULLSCREEN");
 }
 
 void setWindowManners(sf::WindowHandle window, int leastSide) {
@@ -88,8 +89,9 @@ FrameExtents parentFrame(Display* display, Window window) {
     if (children)
         XFree(children);
     XWindowAttributes inner{}, outer{};
+    XErrorsCaught errors(display); // the frame is the window manager's, and goes with it
     if (parent == root || !XGetWindowAttributes(display, window, &inner) ||
-        !XGetWindowAttributes(display, parent, &outer))
+        !XGetWindowAttributes(display, parent, &outer) || errors.seen())
         return frame;
     frame.left = inner.x;
     frame.top = inner.y;
@@ -139,6 +141,34 @@ bool shownFullScreen(sf::WindowHandle window) {
     return listed(xLongs(xWindow(window), "_NET_WM_STATE", XA_ATOM), "_NET_WM_STATE_FULLSCREEN");
 }
 
+void markFullScreen(sf::WindowHandle window, bool on) {
+    Display* display = xConnection();
+    if (!display)
+        return;
+    const long fullScreen = static_cast<long>(xAtom("_NET_WM_STATE_FULLSCREEN"));
+    std::vector<Atom> states;
+    for (long state : xLongs(xWindow(window), "_NET_WM_STATE", XA_ATOM))
+        if (state != fullScreen)
+            states.push_back(static_cast<Atom>(state));
+    if (on)
+        states.push_back(static_cast<Atom>(fullScreen));
+    setAtoms(display, xWindow(window), "_NET_WM_STATE", states);
+    XFlush(display);
+}
+
+ScreenRect windowArea(sf::WindowHandle window) {
+    Display* display = xConnection();
+    if (!display)
+        return {};
+    Window root = None, child = None;
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, xWindow(window), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, xWindow(window), root, 0, 0, &rootX, &rootY, &child))
+        return {};
+    return {rootX, rootY, static_cast<int>(width), static_cast<int>(height)};
+}
+
 void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height) {
     Display* display = xConnection();
     if (!display)
@@ -147,4 +177,99 @@ void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height)
                       static_cast<unsigned>(height));
     XRaiseWindow(display, xWindow(window));
     XFlush(display);
+}
+
+namespace {
+// Until the window shows (the window manager maps it when it has taken it on), as SFML waits for
+// its own windows; a bound for a window manager that never does.
+void waitUntilShown(Display* display, Window window) {
+    constexpr int patience = 600; // × 50 ms: half a minute, for a busy machine
+    XEvent event;
+    for (int waited = 0; waited < patience; ++waited) {
+        if (XCheckTypedWindowEvent(display, window, MapNotify, &event))
+            return;
+        pollfd ready{ConnectionNumber(display), POLLIN, 0};
+        poll(&ready, 1, 50);
+    }
+}
+} // namespace
+
+sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* title,
+                            int leastSide) {
+    Display* display = xConnection();
+    if (!display)
+        return {};
+    const int screen = DefaultScreen(display);
+    // The visual the display check found OpenGL on, so that SFML's context fits the window.
+    int wanted[] = {
+        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+    XVisualInfo* visual = glXChooseVisual(display, screen, wanted);
+    if (!visual)
+        return {};
+    const Window root = RootWindow(display, screen);
+    XSetWindowAttributes set{};
+    set.colormap = XCreateColormap(display, root, visual->visual, AllocNone); // kept for the run
+    set.border_pixel = 0;
+    set.event_mask = StructureNotifyMask; // its showing, on this connection
+    const Window id = XCreateWindow(display, root, x, y, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, visual->depth,
+                                    InputOutput, visual->visual,
+                                    CWColormap | CWBorderPixel | CWEventMask, &set);
+    XFree(visual);
+    if (!id)
+        return {};
+
+    // What SFML says of the windows it makes, said before the window manager first looks, and
+    // where it is to go: a window manager that keeps a window's first size or place (i3's
+    // floating windows, weston's Xwayland) shows it so.
+    XSizeHints* size = XAllocSizeHints();
+    if (size) {
+        size->flags = PPosition | PSize;
+        size->x = x;
+        size->y = y;
+        size->width = width;
+        size->height = height;
+        XSetWMNormalHints(display, id, size);
+        XFree(size);
+    }
+    XStoreName(display, id, title);
+    XChangeProperty(display, id, xAtom("_NET_WM_NAME"), xAtom("UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title),
+                    static_cast<int>(std::strlen(title)));
+    XClassHint* kind = XAllocClassHint();
+    if (kind) {
+        char instance[] = "trudgemoor";
+        std::string windowClass(title);
+        kind->res_name = instance;
+        kind->res_class = windowClass.data();
+        XSetClassHint(display, id, kind);
+        XFree(kind);
+    }
+    XWMHints* hints = XAllocWMHints();
+    if (hints) {
+        hints->flags = InputHint | StateHint;
+        hints->input = True;
+        hints->initial_state = NormalState;
+        XSetWMHints(display, id, hints);
+        XFree(hints);
+    }
+    std::vector<Atom> protocols = {xAtom("WM_DELETE_WINDOW")};
+    if (windowManagerCheck() != None)
+        protocols.push_back(xAtom("_NET_WM_PING")); // SFML answers it
+    setAtoms(display, id, "WM_PROTOCOLS", protocols);
+    setAtoms(display, id, "_NET_WM_WINDOW_TYPE", {xAtom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    setWindowManners(static_cast<sf::WindowHandle>(id), leastSide);
+
+    XMapWindow(display, id);
+    XFlush(display);
+    waitUntilShown(display, id);
+    XSelectInput(display, id, NoEventMask);
+    return static_cast<sf::WindowHandle>(id);
+}
+
+void drawIn(sf::Window& window, sf::WindowHandle made) {
+    // SFML reads the window manager's check window on its own connection as it takes its first
+    // window on; one that died leaves the root naming a window that is gone.
+    const XPropertyErrorsPass gone;
+    window.create(made, sf::ContextSettings());
 }

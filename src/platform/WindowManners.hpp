@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Desktop.hpp"
+
+#include <SFML/Window/Window.hpp>
 #include <SFML/Window/WindowHandle.hpp>
 
 // How the window manager dresses the game's window: its decorations' widths on each side.
@@ -12,8 +15,18 @@ struct FrameExtents {
 
 // Whether a window manager runs that can put a window in full screen itself
 // (_NET_SUPPORTING_WM_CHECK names a live window and _NET_SUPPORTED lists
-// _NET_WM_STATE_FULLSCREEN). Where none does, the game moves and sizes its window itself.
+// _NET_WM_STATE_FULLSCREEN). Where none does, or the one there was has died, the game moves and
+// sizes its window itself. Asked afresh each time: a window manager may die during play.
 bool windowManagerRuns();
+
+// Makes the game's window with its inside at that place and size, titled, with its manners, and
+// shown, for SFML to draw in (sf::Window::create of a handle): SFML makes its own at a height
+// worked out from the width, which window managers that keep a window's first size show so.
+// Null where the platform leaves it to SFML (Windows, whose SFML centres a window rightly).
+sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* title,
+                            int leastSide);
+// SFML's window (a RenderWindow too) on the one makeWindow made.
+void drawIn(sf::Window& window, sf::WindowHandle made);
 
 // What the game says of its window to the desktop: a least size (WM_NORMAL_HINTS), its process
 // (_NET_WM_PID) and the machine it runs on (WM_CLIENT_MACHINE), so that force-quit dialogs and
@@ -31,6 +44,12 @@ void askFullScreen(sf::WindowHandle window, bool on);
 // asking or its own toggle.
 bool shownFullScreen(sf::WindowHandle window);
 
+// Where no window manager runs: writes the window's own _NET_WM_STATE as full screen or not, as
+// the game has made it, so that one that starts later (or a pager) reads it rightly, and a dead
+// one's full screen is not left there.
+void markFullScreen(sf::WindowHandle window, bool on);
+// The window's inside on the desktop, as the display has it now.
+ScreenRect windowArea(sf::WindowHandle window);
 // Moves and sizes the window's inside, and raises it: the game's own full screen where no
 // window manager runs.
 void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height);

@@ -57,10 +57,33 @@ bool shownFullScreen(sf::WindowHandle window) {
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == 0;
 }
 
+// Windows' shell always runs: it keeps the window's state itself.
+void markFullScreen(sf::WindowHandle, bool) {}
+
+ScreenRect windowArea(sf::WindowHandle window) {
+    RECT inside{};
+    if (!GetClientRect(window, &inside))
+        return {};
+    POINT topLeft{inside.left, inside.top};
+    ClientToScreen(window, &topLeft);
+    return {static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+            static_cast<int>(inside.right - inside.left),
+            static_cast<int>(inside.bottom - inside.top)};
+}
+
 void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height) {
     RECT area{x, y, x + width, y + height};
     AdjustWindowRectEx(&area, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left,
                  area.bottom - area.top, SWP_NOOWNERZORDER);
+}
+
+// SFML makes the window on Windows, centred rightly; the game then places it.
+sf::WindowHandle makeWindow(int, int, int, int, const char*, int) {
+    return nullptr;
+}
+
+void drawIn(sf::Window& window, sf::WindowHandle made) {
+    window.create(made, sf::ContextSettings());
 }

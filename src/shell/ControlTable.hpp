@@ -15,7 +15,7 @@ constexpr unsigned west = 2;
 constexpr unsigned start = 7;
 } // namespace padButton
 
-enum class Action { WalkLeft, WalkRight, Jump, Blow, Pause, FullScreen, Sound, Quit };
+enum class Action { WalkLeft, WalkRight, Jump, Attack, Pause, FullScreen, Sound, Quit };
 
 // A key, with Alt held where `alt` says so, and its name as the hint and the docs show it.
 struct KeyChord {
@@ -28,7 +28,7 @@ struct KeyChord {
 // command's --help and the docs' tables of controls all follow this.
 struct Control {
     Action action;
-    bool play;                  // the hero's own (walk, jump, blow); the others act on the game
+    bool play;                  // the hero's own (walk, jump, attack); the others act on the game
     std::vector<KeyChord> keys; // any of them; the hint names the first
     std::string orElse;         // a way that is no key, for the docs
     std::vector<unsigned> padButtons; // any of them

@@ -12,7 +12,7 @@ bool* heldPlace(KeyState& keys, Action action) {
         return &keys.right;
     case Action::Jump:
         return &keys.jump;
-    case Action::Blow:
+    case Action::Attack:
         return &keys.attack;
     default:
         return nullptr; // the game's own actions come as presses, never held

@@ -11,15 +11,15 @@ struct KeyState {
     bool right = false;
     bool left = false;
     bool jump = false;
-    bool attack = false; // a blow
+    bool attack = false;
 };
 
 enum class Action;
-// Where the key state holds a play action (walk, jump, blow); none for the game's own.
+// Where the key state holds a play action (walk, jump, attack); none for the game's own.
 bool* heldPlace(KeyState& keys, Action action);
 
 KeyState readKeyboard();
-// Whether the key is one of the controls above (walk, jump, blow): play, not the shell's own.
+// Whether the key is one of the controls above (walk, jump, attack): play, not the shell's own.
 bool keyPlays(sf::Keyboard::Key key);
 bool anyHeld(const KeyState& keys);
 

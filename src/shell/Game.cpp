@@ -40,20 +40,22 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
 }
 
 // Centred on the pointer's monitor, inside what its panels leave: the scene's size where that
-// fits with the window manager's frame, else the largest square that does. The frame is known
-// only once the window manager has taken the window on, so the window is placed again then.
+// fits with the window manager's frame, else the largest square that does. Made there at that
+// size; the frame is known only once the window manager has taken the window on, so the window
+// is placed again then, where it has one.
 void Game::openWindow() {
     const Desktop desktop = readDesktop();
+    desktopChanged(); // listening from here on
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
-    WindowPlace place = placeWindow(usable, FrameExtents(), static_cast<int>(scene::windowWidth));
-    const sf::Vector2i made = sizeToMake(desktop, place.frameCorner, place.inside.width);
-    syncRefused = openGameWindow(window, sf::VideoMode(made.x, made.y, 32), sf::Style::Default);
+    const int side = static_cast<int>(scene::windowWidth);
+    syncRefused = openGameWindow(window, placeWindow(usable, FrameExtents(), side).inside);
     const FrameExtents frame = frameExtents(window.getSystemHandle());
-    if (frame.left || frame.right || frame.top || frame.bottom)
-        place = placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
-    const auto side = static_cast<unsigned>(place.inside.width);
-    window.setSize(sf::Vector2u(side, side));
-    window.setPosition(place.frameCorner);
+    if (frame.left || frame.right || frame.top || frame.bottom) {
+        const WindowPlace place = placeWindow(usable, frame, side);
+        const auto framedSide = static_cast<unsigned>(place.inside.width);
+        window.setSize(sf::Vector2u(framedSide, framedSide));
+        window.setPosition(place.frameCorner);
+    }
     canvas.fit(window, window.getSize());
     focused = window.hasFocus();
     notFocusedYet = !focused;
@@ -84,7 +86,6 @@ void Game::run() {
     setPauseOnFocusLoss(true);
     pads.pickUpPlugged();
     hint.showPad(pads.anyPlugged());
-    catchEndSignals();
     FramePacer pacer(syncRefused);
     sf::Clock frameClock;
     sf::Clock betweenFrames;
@@ -121,6 +122,7 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         handleEvent(event);
     if (screenSwitchAsked)
         switchScreen();
+    screen.followDesktop(window);
     showPointer();
     // Closing does not cut the frame short; the loop ends at its next test.
     const bool stepped = !pause.paused() && updateDue(sinceStep);

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Window/VideoMode.hpp>
+#include "Desktop.hpp"
 
-// Opens the game's window, or opens it again in another mode: its title, its icon, vertical
-// sync, no key repeat, and its manners (WindowManners). Returns whether the driver refused
-// vertical sync, so that the frame pacer takes over.
-bool openGameWindow(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 style);
+#include <SFML/Graphics/RenderWindow.hpp>
+
+// Opens the game's window with its inside at `inside`, made there at that size (never another
+// size first): its title, its icon, vertical sync, no key repeat, and its manners
+// (WindowManners). Returns whether the driver refused vertical sync, so that the frame pacer
+// takes over.
+bool openGameWindow(sf::RenderWindow& window, const ScreenRect& inside);

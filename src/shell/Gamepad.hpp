@@ -20,7 +20,7 @@ struct PadReading {
 // A stick at rest is seldom at 0, and a worn one drifts; beyond this it walks.
 constexpr float padDeadZone = 30.f;
 
-// Whether the button is a control of play (jump, a blow), not the shell's own.
+// Whether the button is a control of play (jump, an attack), not the shell's own.
 bool padButtonPlays(unsigned button);
 
 // What the pads hold, as the controls' key state: any pad pressing counts.

@@ -11,7 +11,7 @@
 #include <string>
 
 // The controls named in a line under the status line until play starts: the first walk, jump or
-// blow, by key or pad, sends it fading out. Full screen, sound and pause leave it (players try
+// attack, by key or pad, sends it fading out. Full screen, sound and pause leave it (players try
 // those first), and it waits however long the player reads. Timed by the time played.
 class KeysHint {
   public:

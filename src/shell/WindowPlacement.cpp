@@ -47,20 +47,6 @@ ScreenRect usableArea(const Desktop& desktop, std::size_t monitor) {
     return area(usable) > 0 ? usable : whole;
 }
 
-sf::Vector2i sizeToMake(const Desktop& desktop, sf::Vector2i corner, int side) {
-    int width = 0, height = 0;
-    for (const ScreenRect& monitor : desktop.monitors) {
-        width = std::max(width, monitor.x + monitor.width);
-        height = std::max(height, monitor.y + monitor.height);
-    }
-    const sf::Vector2i there(width - 2 * corner.x, width - 2 * corner.y);
-    if (there.x >= side && there.y >= side)
-        return there;
-    constexpr int onScreen = 100; // rows of it on the screen, enough to be seen by the server
-    const int square = std::max(side, width - 2 * height + 2 * onScreen);
-    return {square, square};
-}
-
 WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int side) {
     const int across = frame.left + frame.right;
     const int down = frame.top + frame.bottom;
@@ -72,4 +58,19 @@ WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int
     place.inside = {place.frameCorner.x + frame.left, place.frameCorner.y + frame.top, square,
                     square};
     return place;
+}
+
+ScreenRect keptOnScreen(const Desktop& desktop, const ScreenRect& window) {
+    for (const ScreenRect& monitor : desktop.monitors)
+        if (area(overlap(monitor, window)) == area(window))
+            return window;
+    const ScreenRect usable = usableArea(desktop, monitorOf(desktop, window));
+    // On none of them (its monitor gone), or too large for its own: placed as when it opens.
+    if (area(overlap(usable, window)) == 0 || window.width > usable.width ||
+        window.height > usable.height)
+        return placeWindow(usable, FrameExtents(), std::min(window.width, window.height)).inside;
+    ScreenRect moved = window;
+    moved.x = std::clamp(window.x, usable.x, usable.x + usable.width - window.width);
+    moved.y = std::clamp(window.y, usable.y, usable.y + usable.height - window.height);
+    return moved;
 }

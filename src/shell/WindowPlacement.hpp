@@ -23,14 +23,10 @@ std::size_t monitorOf(const Desktop& desktop, const ScreenRect& window);
 // What a window may take of that monitor: the part of the work area on it, or the whole monitor
 // where no work area is known or none of it is on this monitor.
 ScreenRect usableArea(const Desktop& desktop, std::size_t monitor);
-// The size to make a window of before it is sized and placed. SFML on X11 makes it at
-// ((W - w) / 2, (W - h) / 2) on a W x H screen, its top worked out from the width, and waits
-// until it shows; some window managers (weston's Xwayland) keep a window where it was made.
-// So it is made of the size that SFML puts at `corner`, where that is at least `side` each way;
-// elsewhere (past the middle of the screen's width) a square tall enough to reach onto the screen
-// (on one over twice as wide as high, a window of its own side would be made below the screen
-// and never show), to be moved once it shows.
-sf::Vector2i sizeToMake(const Desktop& desktop, sf::Vector2i corner, int side);
 // Centred in the usable area with its frame: `side` square where that fits, else the largest
 // square that does, never below leastWindowSide.
 WindowPlace placeWindow(const ScreenRect& usable, const FrameExtents& frame, int side);
+// The window as it is where it is wholly on a monitor; else moved onto the one that holds most
+// of it, or centred, as large as fits, where it is too large for that one or on none: where no
+// window manager keeps it on the screen when the screen shrinks or a monitor goes.
+ScreenRect keptOnScreen(const Desktop& desktop, const ScreenRect& window);

@@ -31,8 +31,8 @@ void Monster::tick(EntityList entities) {
     const sf::Vector2f target = bag.getPosition();
     const sf::Vector2f here = sprite.getPosition();
 
-    // It notices the bag only when less than 500 whole pixels away across the screen.
-    if (std::abs(std::trunc(target.x - here.x)) <= 499.f) {
+    // It notices the bag only when less than its reach away across the screen, in whole pixels.
+    if (std::abs(std::trunc(target.x - here.x)) < wispReach) {
         x += target.x > here.x ? 2 : -2;
         if (target.y > here.y)
             sprite.move(0.f, 2.f);

@@ -17,6 +17,19 @@
 #   desktop.sh GAME xwayland    weston's Xwayland on a 1280 x 800 headless output: the window
 #                               and its title bar on the output; F11 full screen there and back
 #                               (keys sent to the window: Xwayland takes no XTest input)
+#   desktop.sh GAME xwayland-two  weston nested on this X server with two 1280 x 800 outputs side
+#                               by side, the pointer on the right one: the whole window there
+#   desktop.sh GAME openbox-dead  openbox killed (SIGKILL) before the game starts, its check and
+#                               work area left on the root: placed as with no window manager,
+#                               its own full screen and back, status 0
+#   desktop.sh GAME openbox-dies  openbox killed under the game in full screen: F11 back to the
+#                               window, F11 full screen by the game itself and back, status 0
+#   desktop.sh GAME bare-mode   no window manager, in full screen, the screen's mode changed from
+#                               1920 x 1080 to 1280 x 720: the window follows, and back from full
+#                               screen it is on the smaller screen
+#   desktop.sh GAME i3-floating  i3, the window tiled, then made floating: whole on the 1080-high
+#                               screen
+#   desktop.sh GAME term-at-once  SIGTERM as soon as the window shows, ten times: status 0 each
 #
 # A third argument names the helper that says whether the pointer shows (pointer_shown.cpp).
 set -euo pipefail
@@ -24,10 +37,12 @@ source "$(dirname "$0")/lib.sh"
 case_name="$2"
 pointer_shown="${3:-}"
 case "$case_name" in
-openbox | bare-large) export TRUDGEMOOR_SCREEN=1920x1080x24 ;;
+openbox | bare-large | openbox-dead | openbox-dies | bare-mode | i3-floating)
+    export TRUDGEMOOR_SCREEN=1920x1080x24 ;;
 openbox-small | bare-small) export TRUDGEMOOR_SCREEN=1366x768x24 ;;
 two-openbox | two-bare) export TRUDGEMOOR_SCREEN=2560x800x24 ;;
-xwayland) ;;
+xwayland-two) export TRUDGEMOOR_SCREEN=2600x900x24 ;; # room for weston's two outputs
+xwayland | term-at-once) ;;
 *) echo "no such case: $case_name" >&2 && exit 2 ;;
 esac
 e2e_begin "$1"
@@ -36,24 +51,95 @@ wm_pid=""
 stop_wm() { [[ -z "$wm_pid" ]] || kill "$wm_pid" 2>/dev/null || true; }
 trap 'stop_wm; cleanup' EXIT
 
-if [[ "$case_name" == xwayland ]]; then
-    # weston with its Xwayland, its display named in its log once it listens.
+if [[ "$case_name" == term-at-once ]]; then
+    # The handlers are in place before the window shows; the window closes as by its button.
+    for ((run = 1; run <= 10; run++)); do
+        start_game "$PWD"
+        for ((waited = SECONDS; SECONDS - waited < 60; )); do
+            xdotool search --onlyvisible --name '^Trudgemoor$' >/dev/null 2>&1 && break
+            kill -0 "$game_pid" 2>/dev/null || fail "run $run: ended before its window showed"
+        done
+        ((SECONDS - waited < 60)) || fail "run $run: no window within a minute"
+        kill -TERM "$game_pid"
+        wait_exit 60
+        [[ "$exit_status" == 0 ]] || fail "run $run: exit status $exit_status after SIGTERM"
+    done
+    echo "term-at-once: status 0 after SIGTERM as the window showed, ten times of ten"
+    exit 0
+fi
+
+# start_weston BACKEND_OPTION...: weston with its Xwayland; DISPLAY becomes its X display, named
+# in its log once it listens (a minute at most).
+start_weston() {
     export XDG_RUNTIME_DIR="$work/xdg"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=headless-backend.so --width=1280 --height=800 --xwayland \
-        --socket=wayland-trudgemoor --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
+    weston "$@" --xwayland --socket=wayland-trudgemoor --idle-time=0 --log="$work/weston.log" \
+        >/dev/null 2>&1 &
     wm_pid=$!
-    for ((i = 0; i < 100; i++)); do
-        DISPLAY="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+    local x_display=""
+    for ((i = 0; i < 600; i++)); do
+        x_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
             "$work/weston.log" 2>/dev/null | tail -n 1 || true)"
-        [[ -n "$DISPLAY" ]] && break
+        [[ -n "$x_display" ]] && break
+        kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
-    [[ -n "$DISPLAY" ]] || fail "weston's Xwayland did not start"
-    export DISPLAY
+    [[ -n "$x_display" ]] || { sed 's/^/  weston: /' "$work/weston.log" >&2; fail "weston's Xwayland did not start"; }
+    export DISPLAY="$x_display"
+}
+# xwayland_geometry ID: the window's inside as x,y,width,height on weston's X display.
+xwayland_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /Width/ { w = $2 } /Height/ { h = $2 } END { print x + 0 "," y + 0 "," w + 0 "," h + 0 }'
+}
+
+if [[ "$case_name" == xwayland-two ]]; then
+    # Nested on this X server, each output a window of its own, put side by side here.
+    host="$DISPLAY"
+    start_weston --backend=x11-backend.so --output-count=2 --width=1280 --height=800 --use-pixman
+    output_window() {
+        DISPLAY="$host" xwininfo -root -children 2>/dev/null |
+            awk -v name="\"Weston Compositor - screen$1\":" '$2 " " $3 " " $4 " " $5 == name { print $1 }'
+    }
+    for ((i = 0; i < 600; i++)); do
+        [[ -n "$(output_window 0)" && -n "$(output_window 1)" ]] && break
+        sleep 0.1
+    done
+    right="$(output_window 1)"
+    [[ -n "$right" ]] || fail "weston did not show two outputs"
+    DISPLAY="$host" xdotool windowmove --sync "$right" 1290 0 2>/dev/null ||
+        DISPLAY="$host" xdotool windowmove "$right" 1290 0
+    xrandr --listmonitors | grep -q '1280/[0-9]*x800/[0-9]*+1280+0' ||
+        fail "Xwayland has no right output: $(xrandr --listmonitors | tr '\n' ' ')"
+    # The pointer on the right output, for weston (through its output's window) and for its
+    # Xwayland, which learns of it only over X windows.
+    DISPLAY="$host" xdotool mousemove 1930 400
+    xdotool mousemove 1920 400
     start_game "$PWD"
     id="$(wait_window)"
-    for ((i = 0; i < 50; i++)); do
+    # Wholly on the right output, weston's title bar (about 27 px) above it too, once it is sized
+    # for that frame; a minute at most.
+    for ((i = 0; i < 300; i++)); do
+        IFS=, read -r x y w h <<<"$(xwayland_geometry "$id")"
+        ((w == h && w < 800 && x >= 1280 && y >= 20 && x + w <= 2560 && y + h <= 800)) && break
+        sleep 0.2
+    done
+    ((w == h && w < 800 && x >= 1280 && y >= 20 && x + w <= 2560 && y + h <= 800)) ||
+        fail "not wholly on the right output (1280,0 1280 x 800): ${w}x$h at $x,$y"
+    placed="${w}x$h at $x,$y"
+    xdotool key --window "$id" Escape 2>/dev/null || true
+    wait_exit 30
+    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+    echo "xwayland-two: placed $placed, on the right output; status 0"
+    exit 0
+fi
+
+if [[ "$case_name" == xwayland ]]; then
+    start_weston --backend=headless-backend.so --width=1280 --height=800
+    start_game "$PWD"
+    id="$(wait_window)"
+    for ((i = 0; i < 300; i++)); do
         IFS=, read -r x y w h <<<"$(xwininfo -id "$id" 2>/dev/null | awk -F: '
             /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
             /Width/ { w = $2 } /Height/ { h = $2 } END { print x + 0 "," y + 0 "," w + 0 "," h + 0 }')"
@@ -67,10 +153,10 @@ if [[ "$case_name" == xwayland ]]; then
     state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
     size() { xwininfo -id "$id" | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w + 0 "x" h + 0 }'; }
     xdotool key --window "$id" F11 2>/dev/null || true
-    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
+    for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
     xdotool key --window "$id" F11 2>/dev/null || true
-    for ((i = 0; i < 50; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
+    for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
     xdotool key --window "$id" Escape 2>/dev/null || true
     wait_exit 10
@@ -86,14 +172,48 @@ if [[ "$case_name" == two-* ]]; then
     xrandr --setmonitor right 1280/338x800/211+1280+0 none >/dev/null
     monitors=("0,0,1280,800" "1280,0,1280,800")
 fi
-if [[ "$case_name" == openbox* || "$case_name" == two-openbox ]]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# start_wm NAME COMMAND...: a window manager, once its check window is on the root (a minute at
+# most: a busy machine starts it late).
+start_wm() {
+    local name="$1" i
+    shift
+    "$@" >"$work/$name.log" 2>&1 &
     wm_pid=$!
-    for ((i = 0; i < 100; i++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    for ((i = 0; i < 600; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
-    ((i < 100)) || fail "openbox did not start"
+    sed 's/^/  wm: /' "$work/$name.log" >&2
+    fail "$name did not start"
+}
+# kill_wm: the window manager killed with SIGKILL, as a crash would end it, and waited for until
+# its check window is gone; what it set on the root stays there.
+kill_wm() {
+    local check i
+    check="$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # //p')"
+    kill -KILL "$wm_pid"
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
+    for ((i = 0; i < 600; i++)); do
+        xwininfo -id "$check" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    ((i < 600)) || fail "the dead window manager's check window $check stays"
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "$check" ||
+        fail "no leftover _NET_SUPPORTING_WM_CHECK to try the game on"
+}
+if [[ "$case_name" == openbox* || "$case_name" == two-openbox ]]; then
+    start_wm openbox openbox --sm-disable
+fi
+if [[ "$case_name" == openbox-dead ]]; then
+    kill_wm
+    # A work area as one kept for another screen, left behind.
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,640,640
+fi
+if [[ "$case_name" == i3-floating ]]; then
+    printf '%s\n' '# i3 config file (v4)' 'font fixed' >"$work/i3.conf"
+    start_wm i3 i3 -c "$work/i3.conf"
 fi
 
 # geometry: the game's window's inside as x,y,width,height.
@@ -109,10 +229,10 @@ frame() {
     echo "${extents:-0,0,0,0}"
 }
 full_state() { xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN || true; }
-# settle: until the window's geometry has stood for half a second (10 s at most); sets `got`.
+# settle: until the window's geometry has stood for half a second (a minute at most); sets `got`.
 settle() {
     local last="" i
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         got="$(geometry)"
         [[ -n "$got" && "$got" == "$last" ]] && return
         last="$got"
@@ -120,11 +240,11 @@ settle() {
     done
     fail "the window did not settle (last $got)"
 }
-# expect_geometry GEOMETRY WHAT: the window gets there within 10 s (a busy window manager takes
+# expect_geometry GEOMETRY WHAT: the window gets there within a minute (a busy window manager takes
 # its time), and stays.
 expect_geometry() {
     local i
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 300; i++)); do
         got="$(geometry)"
         [[ "$got" == "$1" ]] && break
         sleep 0.2
@@ -157,6 +277,33 @@ IFS=, read -r px py pw ph <<<"$start_monitor"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
 start_game "$PWD"
 id="$(wait_window)"
+
+if [[ "$case_name" == i3-floating ]]; then
+    # Tiled as it opens; made floating, i3 gives it the size it was made at: 800 x 800 here, and
+    # its frame (i3's own window round it, the title above) wholly on the screen.
+    settle
+    i3-msg '[title="^Trudgemoor$"] floating enable' >/dev/null || fail "i3 did not make it floating"
+    for ((i = 0; i < 300; i++)); do
+        [[ "$(geometry)" != "$got" ]] && break
+        sleep 0.2
+    done
+    settle
+    IFS=, read -r x y w h <<<"$got"
+    parent="$(xwininfo -id "$id" -tree | awk '/Parent window id:/ { print $4 }')"
+    IFS=, read -r fx fy fw fh <<<"$(xwininfo -id "$parent" | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } /Width/ { w = $2 } /Height/ { h = $2 }
+        END { print x + 0 "," y + 0 "," w + 0 "," h + 0 }')"
+    ((w == 800 && h == 800)) || fail "floating at ${w}x$h, not 800x800"
+    ((fx >= 0 && fy >= 0 && fx + fw <= 1920 && fy + fh <= 1080)) ||
+        fail "off the 1920 x 1080 screen: the frame ${fw}x$fh at $fx,$fy"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    xdotool key Escape
+    wait_exit 30
+    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+    echo "i3-floating: ${w}x$h at $x,$y in a frame ${fw}x$fh at $fx,$fy; status 0"
+    exit 0
+fi
+
 placed_on "$start_monitor"
 windowed="$got"
 framed="$(frame)"
@@ -185,6 +332,35 @@ full_screen_and_back() {
 full_screen_and_back "$start_monitor"
 shown="$start_monitor"
 
+if [[ "$case_name" == openbox-dies ]]; then
+    # Killed in its own full screen: F11 goes back to the window, and then the game covers the
+    # monitor itself.
+    xdotool key F11
+    expect_geometry "$start_monitor" "full screen"
+    kill_wm
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    xdotool key F11
+    expect_geometry "$windowed" "F11 with the window manager gone"
+    full_screen_and_back "$start_monitor"
+    shown="$shown, then with openbox dead $start_monitor"
+fi
+
+if [[ "$case_name" == bare-mode ]]; then
+    xdotool key F11
+    expect_geometry "$start_monitor" "full screen"
+    xrandr --newmode 1280x720 74.25 1280 1390 1430 1650 720 725 730 750
+    xrandr --addmode screen 1280x720
+    xrandr --output screen --mode 1280x720
+    expect_geometry "0,0,1280,720" "full screen, the mode changed to 1280 x 720"
+    # The scene drawn at the new size: square and centred, black bars at the sides.
+    grab_until root "$work/mode.png" "l > 0.1" "720x72+280+648"
+    grab_until root "$work/mode.png" "l < 0.01" "280x720+0+0"
+    # Back from full screen, the window as large as fits on the smaller screen, centred.
+    xdotool key F11
+    expect_geometry "280,0,720,720" "back from full screen on the 1280 x 720 screen"
+    shown="$shown, then 1280x720 after the mode changed, back at 280,0,720,720"
+fi
+
 if [[ "$case_name" == two-* ]]; then
     # Moved to the left monitor, full screen follows it there.
     xdotool windowmove --sync "$id" 100 0 2>/dev/null || xdotool windowmove "$id" 100 0
@@ -194,10 +370,10 @@ if [[ "$case_name" == two-* ]]; then
 fi
 
 if [[ "$case_name" == bare-large && -n "$pointer_shown" ]]; then
-    # pointer_is STATE WHAT: the pointer gets to that state within 5 s.
+    # pointer_is STATE WHAT: the pointer gets to that state within a minute.
     pointer_is() {
         local i
-        for ((i = 0; i < 25; i++)); do
+        for ((i = 0; i < 300; i++)); do
             [[ "$("$pointer_shown")" == "$1" ]] && return
             sleep 0.2
         done

@@ -30,9 +30,7 @@ awk -v l="$sky" 'BEGIN { exit !(l > 0.6) }' || fail "no sky where the banner goe
 # machine) to the 83 the update gate allows.
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove --window "$id" 400 400
-xdotool keydown Right
-sleep 3.3
-xdotool keyup Right
+hold_key Right 3.3
 
 # A punch a second, each one a faster leak: the sand is gone in about 35 s at full speed, and
 # in proportion longer at fewer steps a second.

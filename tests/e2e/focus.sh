@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 count() {
-    [[ "$1" =~ ^[0-9]+$ ]] || { xdotool keyup Right; fail "cannot compare the screenshots: $1"; }
+    [[ "$1" =~ ^[0-9]+$ ]] || { let_go; fail "cannot compare the screenshots: $1"; }
 }
 
 start_game "$PWD"
@@ -22,19 +22,19 @@ xdotool windowfocus --sync "$other" || fail "cannot focus the second window"
 grab_until "$id" "$work/before.png" "l < 0.7 * $playing" # paused, dimmed
 dimmed="$(lightness "$work/before.png" "$scene_region")"
 wait_steady "$id" "$work/before.png" # the fade over
-xdotool keydown Right
+held_key Right
 sleep 1.5
 shot "$id" "$work/unfocused.png"
 unfocused="$(pixels_changed "$work/before.png" "$work/unfocused.png")" && count "$unfocused"
-((unfocused == 0)) || { xdotool keyup Right; fail "walked without focus ($unfocused px changed)"; }
+((unfocused == 0)) || { let_go; fail "walked without focus ($unfocused px changed)"; }
 
-xdotool windowfocus --sync "$id" || { xdotool keyup Right; fail "cannot focus the game"; }
+xdotool windowfocus --sync "$id" || { let_go; fail "cannot focus the game"; }
 sleep 1.5
 shot "$id" "$work/focused.png"
 focused="$(pixels_changed "$work/unfocused.png" "$work/focused.png")" && count "$focused"
-((focused == 0)) || { xdotool keyup Right; fail "went on with the focus back ($focused px changed)"; }
+((focused == 0)) || { let_go; fail "went on with the focus back ($focused px changed)"; }
 
-xdotool keyup Right
+let_go
 
 walks_after_p "$id" "$playing"
 

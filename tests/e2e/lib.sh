@@ -22,6 +22,7 @@ e2e_begin() {
 
 cleanup() {
     if [[ -n "$other_pid" ]]; then kill "$other_pid" 2>/dev/null || true; fi
+    let_go
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill -9 "$game_pid" 2>/dev/null || true
     fi
@@ -137,18 +138,22 @@ lightness() {
 # xdotool command: a key pressed by one xdotool reads as let go once that xdotool exits.
 hold_key() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
 
-# held_key KEY: KEY held down from now until let_go; for a wait of unknown length.
-held_pid=""
+# held_key KEY: KEY held down from now until let_go, by one xdotool command in the background;
+# for a wait of unknown length. Several may be held at once; all are let go at exit.
+held_pids=()
+held_names=()
 held_key() {
-    held_name="$1"
     xdotool keydown "$1" sleep 300 keyup "$1" &
-    held_pid=$!
+    held_pids+=($!)
+    held_names+=("$1")
 }
+# let_go: every key held_key holds let go.
 let_go() {
-    [[ -z "$held_pid" ]] || kill "$held_pid" 2>/dev/null || true
-    [[ -z "$held_pid" ]] || wait "$held_pid" 2>/dev/null || true
-    held_pid=""
-    xdotool keyup "$held_name" 2>/dev/null || true
+    ((${#held_pids[@]})) || return 0
+    kill "${held_pids[@]}" 2>/dev/null || true
+    wait "${held_pids[@]}" 2>/dev/null || true
+    xdotool keyup "${held_names[@]}" 2>/dev/null || true
+    held_pids=() held_names=()
 }
 
 # grab_until ID FILE TEST [GEOMETRY]: grabs the window ID (or "root") into FILE until the mean

@@ -21,7 +21,7 @@ game_pid=$!
 id="$(timeout 480 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
     fail "no window under valgrind within 480 s"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-xdotool keydown Right
+held_key Right
 for ((i = 0; i < play_seconds; i++)); do
     kill -0 "$game_pid" 2>/dev/null || break
     xdotool key z
@@ -29,7 +29,7 @@ for ((i = 0; i < play_seconds; i++)); do
     xdotool key x
     sleep 0.5
 done
-xdotool keyup Right
+let_go
 press_escape "$id"
 wait_exit 300
 report() { sed 's/^/  memcheck: /' "$work/memcheck.log" | tail -n 80 >&2; }

@@ -81,7 +81,6 @@ end=$((start + seconds))
 max_actions=$((seconds * 40)) # a bound on the loop whatever the clock does
 rss_start=""
 actions=0 resizes=0 unfocuses=0
-held=()
 while ((SECONDS < end && actions < max_actions)); do
     alive || stopped
     ((actions += 1))
@@ -103,16 +102,14 @@ while ((SECONDS < end && actions < max_actions)); do
     elif ((roll < 85)); then
         # Press and hold, maybe with other keys held too.
         key="${keys[RANDOM % 4]}"
-        xdotool keydown "$key"
-        held+=("$key")
+        held_key "$key"
     else
         # Let go of everything held.
-        ((${#held[@]})) && xdotool keyup "${held[@]}"
-        held=()
+        let_go
     fi
     sleep 0.$((RANDOM % 3))$((RANDOM % 10))
 done
-((${#held[@]})) && xdotool keyup "${held[@]}"
+let_go
 alive || stopped
 rss_end=$(rss_at_opening_size)
 [[ -n "$rss_start" ]] || rss_start=$rss_end
