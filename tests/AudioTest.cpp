@@ -582,28 +582,36 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
     ASSERT_TRUE(openAudioDevice());
     TempDir dir;
     const std::string track = (dir / "level1.wav").string();
-    const std::string played = pcmWav(8000, 8000); // a second
+    const std::string tenSeconds = pcmWav(80000, 80000), aSecond = pcmWav(8000, 8000);
     const struct {
         const char* what;
+        const std::string& played;
         std::function<void()> change;
+        bool stopsInThePass; // read no further at once; else at the loop
     } cases[] = {
-        {"overwritten, as cp writes over it", [&] { writeText(track, "this is not a sound"); }},
-        {"rewritten at its size, other bytes in it",
+        {"overwritten, as cp writes over it", tenSeconds,
+         [&] { writeText(track, "this is not a sound"); }, true},
+        {"rewritten at its size, other bytes in it", tenSeconds,
          [&] {
-             writeText(track, std::string(played.size(), '\x55'));
+             writeText(track, std::string(tenSeconds.size(), '\x55'));
              // A second on, as a later write is stamped on a coarse clock.
              std::filesystem::last_write_time(track, std::filesystem::last_write_time(track) +
                                                          std::chrono::seconds(1));
-         }},
-        {"replaced by another file moved over it, its old one still open",
+         },
+         true},
+        // The old file stays open and plays to its end; its name is another file's then.
+        {"replaced by a file of its size and time moved over it", aSecond,
          [&] {
-             writeText(dir / "new.wav", pcmWav(8000, 8000));
+             writeText(dir / "new.wav", std::string(aSecond.size(), '\x55'));
+             std::filesystem::last_write_time(dir / "new.wav",
+                                              std::filesystem::last_write_time(track));
              std::filesystem::rename(dir / "new.wav", track);
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeText(track, played);
+        writeText(track, c.played);
         MusicStream music;
         ASSERT_EQ(music.open(track), "");
         music.setLoop(true);
@@ -611,8 +619,15 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
         music.play();
         ASSERT_TRUE(waitFor([&] { return music.getPlayingOffset() > sf::Time::Zero; }));
         c.change();
-        // Read no further, at once or at the loop, and said once.
-        EXPECT_TRUE(waitFor([&] { return music.getStatus() == sf::SoundSource::Stopped; }));
+        sf::Time reached;
+        EXPECT_TRUE(waitFor([&] {
+            if (music.getStatus() != sf::SoundSource::Stopped)
+                reached = music.getPlayingOffset();
+            return music.getStatus() == sf::SoundSource::Stopped;
+        }));
+        if (c.stopsInThePass) {
+            EXPECT_LT(reached, sf::seconds(9.f)) << "played on to the end of the old bytes";
+        }
         EXPECT_EQ(said.text(), "trudgemoor: the music " + track +
                                    " changed while it played; playing on without it\n");
     }

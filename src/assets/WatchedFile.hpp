@@ -21,9 +21,6 @@ class WatchedFile : public sf::InputStream {
     sf::Int64 tell() override;
     sf::Int64 getSize() override;
 
-    // Whether a read has seen the file changed; it stays so.
-    bool changed() const { return seenChanged; }
-
     // What identifies a file's contents cheaply: its size, modification time and inode.
     struct Stamp {
         long long size = -1, seconds = 0, nanoseconds = 0, inode = 0;

@@ -57,11 +57,8 @@ bool MusicStream::onGetData(Chunk& data) {
         return false;
     data.sampleCount = static_cast<std::size_t>(reading->sound.read(buffer.data(), buffer.size()));
     passSamples += data.sampleCount;
-    if (reading->stream.changed()) {
-        data.sampleCount = 0;
-        fallSilent("changed while it played");
-    }
-    // Its end is where the decoding ends, not the length the header declared.
+    // Its end is where the decoding ends, not the length the header declared; a file changed
+    // meanwhile reads as ended there (WatchedFile), and is not opened again at the loop.
     return data.sampleCount > 0;
 }
 
