@@ -7,6 +7,7 @@
 #include "MusicStream.hpp"
 #include "OggLinks.hpp"
 #include "SoundCheck.hpp"
+#include "Terminal.hpp"
 #include "TestSupport.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -468,12 +469,14 @@ TEST(MusicTrack, TheFirstKindInTheOrderIsTheTrackWhateverTheCaseOfItsExtension) 
         {"upper case first in the order",
          {"level1.Ogg", "level1.mp3"},
          "res/audio/music/level1.Ogg"},
+#ifndef _WIN32 // names that differ in their case only, which Windows takes for one
         {"lower case before any other",
          {"level1.WAV", "level1.Wav", "level1.wav", "level1.wAv"},
          "res/audio/music/level1.wav"},
         {"of other cases, the first in byte order",
          {"level1.wAv", "level1.Wav", "level1.WAV"},
          "res/audio/music/level1.WAV"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -599,6 +602,7 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
                                                          std::chrono::seconds(1));
          },
          true},
+#ifndef _WIN32 // where an open file cannot be replaced
         // The old file stays open and plays to its end; its name is another file's then.
         {"replaced by a file of its size and time moved over it", aSecond,
          [&] {
@@ -608,6 +612,7 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
              std::filesystem::rename(dir / "new.wav", track);
          },
          false},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -628,7 +633,7 @@ TEST(MusicStream, ATrackChangedWhileItPlaysFallsSilentInOneLine) {
         if (c.stopsInThePass) {
             EXPECT_LT(reached, sf::seconds(9.f)) << "played on to the end of the old bytes";
         }
-        EXPECT_EQ(said.text(), "trudgemoor: the music " + track +
+        EXPECT_EQ(said.text(), "trudgemoor: the music " + shownOnTerminal(track) +
                                    " changed while it played; playing on without it\n");
     }
 }
