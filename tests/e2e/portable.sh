@@ -84,7 +84,9 @@ for root in "$@"; do
         fail "Debian $release: the tarball did not unpack as an ordinary user"
     game_dir="$home/$name"
 
-    # Every library the binary and its own libraries resolve there.
+    # Every library the binary and its own libraries resolve there, and which of them the
+    # system gave.
+    given=()
     listing="$(as_player "$root" "$home" sh -c "ldd '$game_dir/trudgemoor.x86_64' '$game_dir'/lib/*")" ||
         fail "Debian $release: ldd failed: $listing"
     while read -r library arrow path _; do
@@ -94,7 +96,9 @@ for root in "$@"; do
         [[ "$path" == "$game_dir/lib/"* ]] && continue
         [[ "$(basename "$path")" =~ $system ]] ||
             fail "Debian $release: $library comes from the system ($path), not from the folder"
+        given+=("${library%%.so*}")
     done <<<"$listing"
+    given="$(printf '%s\n' "${given[@]}" | sort -u | paste -sd ' ')"
 
     # Played from another folder, with everything OpenAL Soft plays written to a file.
     printf '%s\n' '[general]' 'drivers=wave' '[wave]' "file=$home/out.wav" >"$home/alsoft.conf"
@@ -134,7 +138,8 @@ for root in "$@"; do
     lines="$(grep '^trudgemoor:' "$work/stderr" || true)"
     [[ "$lines" == "trudgemoor: cannot start without res/textures/bag_7.png (missing); restore \
 it from the game's own files" ]] || fail "Debian $release: not the one line naming the picture: $lines"
-    results+=("Debian $release: $differs px off the Debian 12 frame, $walked ground px scrolled, peak $peak")
+    results+=("Debian $release: $differs px off the Debian 12 frame, $walked ground px scrolled, \
+peak $peak; from the system: $given")
 done
 
 # The menu entry, for the player who unpacked it, naming the folder where it lies.

@@ -181,6 +181,16 @@ cmake_build libsfml -DBUILD_SHARED_LIBS=OFF -DSFML_USE_SYSTEM_DEPS=ON -DSFML_BUI
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON
 licence libsfml license.md
 
+# Where each library's source is, for the LGPL ones' players and for anyone.
+{
+    echo "The libraries in lib/, and SFML inside the binary, were built from these Debian source"
+    echo "packages (apt-get source NAME=VERSION, or https://snapshot.debian.org/package/NAME/):"
+    printf '  %s\n' "${packages[@]}"
+    echo "OpenAL Soft as openal-soft/SOURCE.txt says. libudev.so.1 is Debian 11's libudev1 as it is"
+    dpkg-query -W -f='(${Version}), from the source package ${source:Package}=${source:Version}.\n' \
+        libudev1
+} >"$prefix/licences/SOURCES.txt"
+
 # stb_image is one header: Debian 12's (libstb-dev), which the Linux and Windows builds read,
 # copied in by tools/portable.sh.
 printf '%s\n' "prefix=$prefix" 'Name: stb' 'Description: stb_image from libstb-dev' 'Version: 0' \
