@@ -15,7 +15,7 @@ constexpr float bannerTop = 370.f; // the banner's text about the scene's middle
 const sf::Time fadeTime = sf::milliseconds(30);
 } // namespace
 
-Pause::Pause(sf::Music& music, SoundCues& cues, std::function<void(sf::Time)> wait)
+Pause::Pause(sf::SoundStream& music, SoundCues& cues, std::function<void(sf::Time)> wait)
     : clock(WorldClock::playedClock()), music(music), cues(cues), wait(std::move(wait)) {
     dim.setSize(sf::Vector2f(sceneSize, sceneSize));
     dim.setFillColor(dimming);

@@ -19,7 +19,7 @@
 class Pause {
   public:
     // `wait` holds the thread while the mix fades (a test reads the mix there).
-    Pause(sf::Music& music, SoundCues& cues, std::function<void(sf::Time)> wait = sf::sleep);
+    Pause(sf::SoundStream& music, SoundCues& cues, std::function<void(sf::Time)> wait = sf::sleep);
     // The time played goes on for whatever plays next in the process.
     ~Pause();
     Pause(const Pause&) = delete;
@@ -39,7 +39,7 @@ class Pause {
 
   private:
     PlayClock& clock;
-    sf::Music& music;
+    sf::SoundStream& music;
     SoundCues& cues;
     std::function<void(sf::Time)> wait;
     bool musicWasPlaying = false;
