@@ -8,6 +8,7 @@
 #include "HeapPolicy.hpp"
 #include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
+#include "Resources.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         return *answered;
     enterGameFolder();
     // Before any thread, window or GL driver: they are fitted to the process's limits.
-    if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
+    if (const std::string tooLittle = fitToProcessLimits(picturesBeyondOwnMb()); !tooLittle.empty())
         return stopWith(tooLittle);
     // Before the window: a signal that comes as it appears ends the game as its close button
     // does, status 0. One that comes while the game loads is seen at its first frame.
