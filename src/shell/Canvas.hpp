@@ -20,7 +20,7 @@ enum class Layer {
     hero,
     bag,
     wispThrough, // the wisp's faint picture over the hero and the bag while behind them
-    hits,        // the wisp lit by a blow, and its dying picture
+    hits,        // the wisp lit by a hit, and its dying picture
     ground,
     status,
     finishBanner,
@@ -89,6 +89,9 @@ class Canvas {
     // be: for what draws itself (the effects).
     void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
 
+    // How many frames show has displayed.
+    long framesShown() const { return shown; }
+
     // The backend's shortcuts: off draws every picture as target.draw does, to compare.
     DrawPolicy& policy() { return drawPolicy; }
 
@@ -98,7 +101,7 @@ class Canvas {
 
     std::vector<DrawRequest> requests;
     bool sceneShown = false;
-    bool shownOnce = false; // the first frame, on the window
+    long shown = 0; // frames on the window
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
 };
