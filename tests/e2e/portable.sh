@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# The portable Linux build as players on other systems have it. First what the tarball holds: the
-# launcher, the binary, the menu entry (valid) and icon, the licences, a notice beside every
-# library. Then, unpacked by an ordinary user in
-# minimal roots of several Debian releases (the C library, X11, OpenGL with Mesa, and nothing of
-# the game's libraries), and played there on this machine's virtual display. In each: every
-# library the game resolves is its own or one of the few the system gives; started from another
-# folder it opens its window and draws the scene the Debian 12 build draws, Right scrolls the
-# ground, the sound is recorded by the bundled OpenAL Soft's wave backend and is not silent, and
-# Escape ends it with status 0; without a picture it names it in one line and exits 1. Then the
-# menu entry, and a second pack from another build folder, byte for byte the first. Run by
-# tools/portable.sh --test, which makes the roots.
+# The portable Linux build as players on other systems have it. First what the tarball holds:
+# the launcher, the binary, the menu entry (valid) and icon, the licences, a notice beside every
+# library. Then, unpacked by an ordinary user in minimal roots of several Debian releases (the C
+# library, X11, OpenGL with Mesa, and nothing of the game's libraries) and played there on this
+# machine's virtual display, in each: every library the game resolves is its own or one of the
+# few the system gives; started from another folder it opens its window and draws the scene the
+# Debian 12 build draws, Right scrolls the ground, the sound is recorded by the bundled OpenAL
+# Soft's wave backend and is not silent, and Escape ends it with status 0; without a picture it
+# names it in one line and exits 1. Then the menu entry, and a second pack from another build
+# folder, byte for byte the first. Run by tools/portable.sh --test, which makes the roots.
 #
 #   portable.sh TARBALL REFERENCE_GAME ROOT...
 set -euo pipefail
