@@ -6,6 +6,7 @@
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
+#include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
 #include "Terminal.hpp"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
         return *answered;
     enterGameFolder();
+    // Before any thread, window or GL driver: they are fitted to the process's limits.
+    if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
+        return stopWith(tooLittle);
     // Before the window: a signal that comes as it appears ends the game as its close button
     // does, status 0. One that comes while the game loads is seen at its first frame.
     catchEndSignals();

@@ -11,6 +11,10 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include "XConnection.hpp"
+
+#include <X11/Xatom.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +62,50 @@ TEST(RequireDisplay, WithoutADisplayItSaysSoInsteadOfAborting) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
+}
+
+namespace {
+bool otherConnectionsError = false;
+int noteOtherConnectionsError(Display*, XErrorEvent*) {
+    otherConnectionsError = true;
+    return 0;
+}
+} // namespace
+
+// A window another client owned (a dead window manager's check window) may be gone by the time
+// it is asked about: read as no property, where Xlib's own handler would end the game. An error
+// on another connection (SFML's) still goes to the handler that was there, and a caught one is
+// seen by the scope around it too.
+TEST(XErrorsCaught, AGoneWindowReadsAsNoPropertyAndOtherConnectionsKeepTheirHandler) {
+    Display* game = xConnection();
+    ASSERT_NE(game, nullptr);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    const long self = static_cast<long>(gone);
+    XChangeProperty(other, gone, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
+    XSync(other, False);
+    EXPECT_EQ(xLongs(gone, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW), std::vector<long>{self});
+    XDestroyWindow(other, gone);
+    XSync(other, False);
+    EXPECT_TRUE(xLongs(gone, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()); // and still here
+
+    const XErrorHandler before = XSetErrorHandler(noteOtherConnectionsError);
+    {
+        XErrorsCaught outer(game);
+        EXPECT_TRUE(xLongs(gone, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty());
+        EXPECT_TRUE(outer.seen());
+        XMapWindow(other, gone); // on the other connection: not this scope's
+        XSync(other, False);
+        EXPECT_TRUE(otherConnectionsError);
+    }
+    otherConnectionsError = false;
+    XMapWindow(other, gone); // the handler there was is back
+    XSync(other, False);
+    EXPECT_TRUE(otherConnectionsError);
+    XSetErrorHandler(before);
+    XCloseDisplay(other);
 }
 
 TEST(RequireDisplay, TheDisplayTheTestsRunOnIsAccepted) {

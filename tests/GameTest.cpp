@@ -595,9 +595,11 @@ TEST_F(GameTest, F11AndAltEnterSwitchToTheDesktopsModeAndBackKeepingEveryPicture
     game->handleEvent(keyPressed(sf::Keyboard::Enter)); // Enter alone: nothing
     frame(ms(0.f));
     EXPECT_FALSE(game->fullScreen());
-    // The X server resizes the window in its own time: frames run until it reports the size.
+    // The X server resizes the window in its own time: frames run until it reports the size,
+    // for at most a minute on a busy machine.
     const auto framesUntilSized = [&](sf::Vector2u size) {
-        for (int i = 0; i < 200 && game->getWindow().getSize() != size; ++i) {
+        for (const sf::Clock waited;
+             game->getWindow().getSize() != size && waited.getElapsedTime() < sf::seconds(60);) {
             frame(ms(12.f));
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

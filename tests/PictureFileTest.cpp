@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <webp/encode.h>
+#include <webp/mux.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -39,15 +41,31 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// An APP1 segment holding only an EXIF orientation, little-endian, as cameras write it.
-std::string exifSegment(int orientation) {
-    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) +
-                             std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
-                             std::string({char(orientation), '\0', '\0', '\0'}) +
-                             std::string(4, '\0');
-    const std::string body = std::string("Exif\0\0", 6) + tiff;
-    const std::size_t length = body.size() + 2;
-    return std::string("\xff\xe1", 2) + char(length >> 8) + char(length & 255) + body;
+// EXIF data holding only an orientation, little-endian, as cameras write it.
+std::string exifData(int orientation) {
+    return std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) +
+           std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
+           std::string({char(orientation), '\0', '\0', '\0'}) + std::string(4, '\0');
+}
+std::string be32(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+}
+// The picture with its EXIF orientation added as its kind carries it: for a JPEG an APP1 segment
+// after its first marker, for a PNG an eXIf chunk after its header chunk.
+std::string withOrientation(const std::string& picture, int orientation) {
+    if (picture.substr(0, 2) == "\xff\xd8") {
+        const std::string body = std::string("Exif\0\0", 6) + exifData(orientation);
+        const std::size_t length = body.size() + 2;
+        return picture.substr(0, 2) + "\xff\xe1" + char(length >> 8) + char(length & 255) + body +
+               picture.substr(2);
+    }
+    const std::string typed = "eXIf" + exifData(orientation);
+    const std::string chunk =
+        be32(std::uint32_t(typed.size() - 4)) + typed +
+        be32(std::uint32_t(
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    const std::size_t afterHeader = 8 + 8 + 13 + 4;
+    return picture.substr(0, afterHeader) + chunk + picture.substr(afterHeader);
 }
 
 // The picture loaded through the catalogue as `key`, drawn at its own size.
@@ -73,7 +91,7 @@ void expectUpright(const sf::Image& image, int tolerance) {
 }
 } // namespace
 
-TEST(PictureFile, AJpegIsShownUprightWhicheverWayItsExifSaysItWasStored) {
+TEST(PictureFile, AJpegOrPngIsShownUprightWhicheverWayItsExifSaysItWasStored) {
     const sf::Image up = upright();
     const unsigned w = up.getSize().x, h = up.getSize().y;
     // How a camera stored the upright picture for each orientation it notes: the stored pixel
@@ -94,25 +112,90 @@ TEST(PictureFile, AJpegIsShownUprightWhicheverWayItsExifSaysItWasStored) {
         {7, true, [&](unsigned x, unsigned y) { return sf::Vector2u(w - 1 - y, h - 1 - x); }},
         {8, true, [&](unsigned x, unsigned y) { return sf::Vector2u(y, h - 1 - x); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
-        TempDir dir;
-        sf::Image stored;
-        stored.create(c.sidesSwapped ? h : w, c.sidesSwapped ? w : h);
-        for (unsigned y = 0; y < stored.getSize().y; ++y)
-            for (unsigned x = 0; x < stored.getSize().x; ++x) {
-                const sf::Vector2u at = c.from(x, y);
-                stored.setPixel(x, y, up.getPixel(at.x, at.y));
-            }
-        ASSERT_TRUE(stored.saveToFile((dir / "plain.jpg").string()));
-        const std::string jpeg = readFile(dir / "plain.jpg");
-        ASSERT_EQ(jpeg.substr(0, 2), "\xff\xd8");
-        writeBytes(dir / "turned.jpg",
-                   jpeg.substr(0, 2) + exifSegment(c.orientation) + jpeg.substr(2));
-        AssetManager::textures.clear();
-        AssetManager::addTextures(dir.path());
-        expectUpright(shown("turned"), 40);
+    for (const auto& c : cases)
+        for (const char* kind : {"jpg", "png"}) {
+            SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " of a " + kind);
+            TempDir dir;
+            sf::Image stored;
+            stored.create(c.sidesSwapped ? h : w, c.sidesSwapped ? w : h);
+            for (unsigned y = 0; y < stored.getSize().y; ++y)
+                for (unsigned x = 0; x < stored.getSize().x; ++x) {
+                    const sf::Vector2u at = c.from(x, y);
+                    stored.setPixel(x, y, up.getPixel(at.x, at.y));
+                }
+            const std::string plain = "plain." + std::string(kind);
+            ASSERT_TRUE(stored.saveToFile((dir / plain).string()));
+            writeBytes(dir / ("turned." + std::string(kind)),
+                       withOrientation(readFile(dir / plain), c.orientation));
+            AssetManager::textures.clear();
+            AssetManager::addTextures(dir / ("turned." + std::string(kind)));
+            expectUpright(shown("turned"), std::string(kind) == "jpg" ? 40 : 0);
+        }
+}
+
+TEST(PictureFile, ABmpStoredTopRowFirstIsShownUpright) {
+    // As ImageMagick writes it, bottom row first; then its rows reversed and its height negated.
+    TempDir dir;
+    ASSERT_TRUE(upright().saveToFile((dir / "up.bmp").string()));
+    std::string bmp = readFile(dir / "up.bmp");
+    const auto le32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bmp[at])) |
+               std::uint32_t(std::uint8_t(bmp[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(bmp[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(bmp[at + 3])) << 24;
+    };
+    const std::size_t offset = le32(10), width = le32(18), height = le32(22),
+                      bits = le32(28) & 0xffff, row = (width * bits + 31) / 32 * 4;
+    ASSERT_EQ(bmp.size(), offset + row * height);
+    std::string flipped = bmp.substr(0, offset);
+    for (std::size_t y = height; y-- > 0;)
+        flipped += bmp.substr(offset + y * row, row);
+    const std::uint32_t negative = static_cast<std::uint32_t>(-static_cast<std::int32_t>(height));
+    for (int i = 0; i < 4; ++i)
+        flipped[22 + i] = char(negative >> (8 * i) & 255);
+    writeBytes(dir / "down.bmp", flipped);
+    AssetManager::addTextures(dir / "down.bmp");
+    expectUpright(shown("down"), 0);
+}
+
+TEST(PictureFile, AnAnimatedWebpIsShownByItsFirstFrame) {
+    // Two frames, the upright picture and then a plain grey one.
+    const sf::Image first = upright();
+    sf::Image second;
+    second.create(first.getSize().x, first.getSize().y, sf::Color(128, 128, 128));
+    WebPAnimEncoderOptions options;
+    ASSERT_TRUE(WebPAnimEncoderOptionsInit(&options));
+    WebPAnimEncoder* encoder =
+        WebPAnimEncoderNew(int(first.getSize().x), int(first.getSize().y), &options);
+    ASSERT_NE(encoder, nullptr);
+    WebPConfig config;
+    ASSERT_TRUE(WebPConfigInit(&config));
+    config.lossless = 1;
+    int timestamp = 0;
+    for (const sf::Image* frame : {&first, static_cast<const sf::Image*>(&second)}) {
+        WebPPicture picture;
+        ASSERT_TRUE(WebPPictureInit(&picture));
+        picture.use_argb = 1;
+        picture.width = int(frame->getSize().x);
+        picture.height = int(frame->getSize().y);
+        ASSERT_TRUE(WebPPictureImportRGBA(&picture, frame->getPixelsPtr(), picture.width * 4));
+        EXPECT_TRUE(WebPAnimEncoderAdd(encoder, &picture, timestamp, &config));
+        WebPPictureFree(&picture);
+        timestamp += 100;
     }
+    WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+    WebPData animation;
+    WebPDataInit(&animation);
+    ASSERT_TRUE(WebPAnimEncoderAssemble(encoder, &animation));
+    WebPAnimEncoderDelete(encoder);
+    TempDir dir;
+    writeBytes(dir / "moving.webp",
+               std::string(reinterpret_cast<const char*>(animation.bytes), animation.size));
+    WebPDataClear(&animation);
+
+    EXPECT_EQ(pictureFileProblem((dir / "moving.webp").string()), "");
+    AssetManager::addTextures(dir / "moving.webp");
+    expectUpright(shown("moving"), 0);
 }
 
 TEST(PictureFile, AWebpIsShownAndOneCutShortOrTooLargeIsRefused) {
@@ -147,5 +230,5 @@ TEST(PictureFile, AWebpIsShownAndOneCutShortOrTooLargeIsRefused) {
     EXPECT_EQ(width, 16000u);
     EXPECT_EQ(height, 16000u);
     EXPECT_EQ(pictureFileProblem((dir / "huge.webp").string()),
-              "not a picture the game can load; it takes PNG, JPEG, WebP, BMP, TGA, PGM and PPM");
+              "16000 × 16000 pixels, more than the 12 million the game takes");
 }

@@ -68,12 +68,10 @@ TEST(SoundCues, AMissingOrEmptySoundIsASilentCueAndNothingElse) {
     EXPECT_NO_THROW(cues.play(everything, nothing, nothing, at(1.f)));
     EXPECT_NO_THROW(cues.play(everything, nothing, nothing, at(2.f)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Footfall), 2);
-    EXPECT_EQ(cues.timesPlayed(WorldEvent::Hit), 2);
-    for (WorldEvent silent :
-         {WorldEvent::Jump, WorldEvent::Punch, WorldEvent::Death, WorldEvent::BagEmpty,
-          WorldEvent::FinishReached, WorldEvent::Landing, WorldEvent::Attack})
-        EXPECT_EQ(cues.timesPlayed(silent), 0) << static_cast<int>(silent);
+    for (const EventRow& row : eventTable) {
+        const bool heard = row.event == WorldEvent::Footfall || row.event == WorldEvent::Hit;
+        EXPECT_EQ(cues.timesPlayed(row.event), heard ? 2 : 0) << row.name;
+    }
     EXPECT_EQ(cues.voicesPlaying(), 4u); // all four sounds are still sounding
 }
 
@@ -214,10 +212,11 @@ TEST(SoundCues, OnlyTheEventsThatMatterDuckTheMusicAndItComesBackWithoutAStep) {
     }
 }
 
-TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInFallsBackAtTheBagAndStopsWhenItDies) {
+TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInMakesWayAtTheBagAndStopsWhenItDies) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TempDir dir;
     writeTone(dir / "hum.wav");
+    writeTone(dir / "punch.wav");
     fillSomeSounds(dir);
     sf::Music music;
     SoundCues cues(music, openAudioDevice());
@@ -245,6 +244,17 @@ TEST(SoundCues, TheHumSwellsAndRisesAsTheWispHomesInFallsBackAtTheBagAndStopsWhe
     EXPECT_LE(near, loudestHumVolume);
     EXPECT_GT(atBag, 0.f);
     EXPECT_LT(atBag, far); // it makes way for the punches
+    // And under a punch, with the music, for a moment.
+    const auto gain = [](float decibels) { return std::pow(10.f, decibels / 20.f); };
+    cues.play({WorldEvent::Punch}, wisp(30.f, 1100), wisp(30.f, 1102), at(1.f));
+    for (float t : {1.f, 1.1f}) { // as the punch starts, and a step on while it holds
+        SCOPED_TRACE(t);
+        cues.play({}, wisp(30.f, 1102), wisp(30.f, 1104), at(t));
+        EXPECT_LT(cues.humVolume(), atBag * gain(1.f - duckDecibels));
+        EXPECT_GT(cues.humVolume(), atBag * gain(-1.f - duckDecibels));
+    }
+    cues.play({}, wisp(30.f, 1102), wisp(30.f, 1104), at(2.f));
+    EXPECT_GT(cues.humVolume(), atBag * gain(-1.f));
     // A pause holds the hum too, and going on brings it back.
     cues.pause();
     EXPECT_TRUE(cues.humPaused());

@@ -46,13 +46,15 @@ TEST_F(WorldRun, TheMonsterPunchesTheBagFiveHitsKillItAndTheFinishIsReached) {
     while (player().getLeakage() < 0.015 && waited.getElapsedTime() < sf::seconds(10))
         step(); // two punches, a second apart
     EXPECT_DOUBLE_EQ(player().getLeakage(), 0.02) << "the Monster did not punch the bag twice";
-    for (int i = 0; i < 20; ++i)
-        step(); // a little more time for the sand to leak
-    EXPECT_LT(player().getLeftSand(), 1000000);
+    // Read in the step of the second punch: the status is written after the ticks, and a busy
+    // machine's later steps may come after a third.
     EXPECT_NE(
         std::string(game.requestFrame().words(Layer::status).getString()).find("Bag health: 98%"),
         std::string::npos)
         << std::string(game.requestFrame().words(Layer::status).getString());
+    for (int i = 0; i < 20; ++i)
+        step(); // a little more time for the sand to leak
+    EXPECT_LT(player().getLeftSand(), 1000000);
 
     for (int i = 0; i < 50 && monster->getHealth() > 0; ++i)
         step(held(false, true));

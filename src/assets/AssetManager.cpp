@@ -29,10 +29,9 @@ fs::path soundFolder = resources::soundsFolder;
 // Loaded plain: how a picture is filtered depends on how it is drawn, which is the shell's to
 // know. A picture SFML's decoder would be stuck on, or that claims more pixels than fit, is never
 // handed to it (see pictureFileSafe). Read as a viewer shows it (loadPicture): a WebP too, and a
-// JPEG upright.
+// JPEG or PNG upright.
 bool loadTexture(sf::Texture& texture, const std::string& file) {
-    sf::Image picture;
-    return pictureFileSafe(file) && loadPicture(picture, file) && texture.loadFromImage(picture);
+    return pictureFileSafe(file) && loadPictureTexture(texture, file);
 }
 // A font whose glyphs would outgrow SFML's glyph page, or that cannot be scaled, is not handed to
 // it either (see fontProblem).

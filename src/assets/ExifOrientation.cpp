@@ -2,9 +2,43 @@
 
 #include <libexif/exif-data.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+// A PNG's eXIf chunk, if it has one before its pixels, as libexif reads EXIF on its own: behind
+// the "Exif\0\0" that a JPEG's APP1 segment has and a PNG's chunk leaves out. Empty when none.
+std::string pngExif(const unsigned char* bytes, std::size_t size) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
+        return {};
+    for (std::size_t at = sizeof signature; at + 12 <= size;) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 |
+                                     std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const unsigned char* type = bytes + at + 4;
+        if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0 ||
+            std::memcmp(type, "IEND", 4) == 0)
+            return {};
+        if (std::memcmp(type, "eXIf", 4) == 0)
+            return std::string("Exif\0\0", 6) +
+                   std::string(reinterpret_cast<const char*>(type + 4), length);
+        at += 12 + std::size_t(length);
+    }
+    return {};
+}
+} // namespace
+
 int exifOrientation(const void* data, std::size_t size) {
-    ExifData* exif = exif_data_new_from_data(static_cast<const unsigned char*>(data),
-                                             static_cast<unsigned>(size));
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const std::string png = pngExif(bytes, size);
+    if (!png.empty())
+        bytes = reinterpret_cast<const unsigned char*>(png.data()), size = png.size();
+    if (size > UINT_MAX)
+        return 1;
+    ExifData* exif = exif_data_new_from_data(bytes, static_cast<unsigned>(size));
     if (!exif)
         return 1;
     int orientation = 1;

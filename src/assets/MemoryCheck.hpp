@@ -7,7 +7,7 @@
 // loaded with no room left would fail at its first frames instead.
 bool memoryShort(std::size_t bytes);
 
-// The room the game needs, beyond what it has loaded, to play: its GL driver's mipmaps and
-// buffers, and the rest of the run. Under a 2 GB address-space limit a game that loaded with
-// less printed thousands of lines of failed OpenGL calls.
-constexpr std::size_t playingRoomBytes = 256u << 20;
+// The room the game needs, beyond what it has loaded, to play: its window, the GL driver's
+// mipmaps and buffers, the first frames' strips. Under an address-space limit a game that loaded
+// with less failed in its GL driver; what it needs before loading is fitToProcessLimits' to check.
+constexpr std::size_t playingRoomBytes = 32u << 20;

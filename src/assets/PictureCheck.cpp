@@ -12,7 +12,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -21,6 +23,10 @@
 namespace {
 const std::string& generalProblem = pictureNotLoadable;
 const char* const cutProblem = "cut short or damaged: it holds less than its header declares";
+// A PNG whose pixel stream runs on past what its header declares, or whose header cannot be read
+// although its first bytes say what kind it is: no list of kinds, which would name its own.
+const char* const overlongProblem = "damaged: its pixels run past what its header declares";
+const char* const headerProblem = "damaged: its header cannot be read";
 const char* const tooManyScansProblem = "a JPEG of more scans than the game decodes";
 const std::string otherFormatProblem =
     std::string("a kind of picture the game cannot check; it takes ") + pictureKindsRead;
@@ -29,7 +35,9 @@ std::uint32_t bigEndian32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-// The most bytes the filtered rows of this header can take, with room for interlacing.
+// The most bytes the filtered rows of this header can take, with room for interlacing: its seven
+// passes give each of their rows a filter byte and round each up to a whole byte, which for a
+// narrow picture of 1 bit a pixel comes to nearly twice the rows of one pass.
 std::uint64_t rawLimit(const unsigned char* header) {
     const std::uint64_t width = bigEndian32(header), height = bigEndian32(header + 4);
     const unsigned depth = header[8], colour = header[9];
@@ -58,24 +66,26 @@ class Stream {
             else if (result != Z_OK)
                 ok = false;
             if (z.total_out > limit)
-                ok = false;
+                ok = false, over = true;
         }
     }
     bool complete() const { return ok && ended; }
+    bool overlong() const { return over; }
 
   private:
     z_stream z{};
     unsigned char scratch[1 << 16];
     bool ok = false;
     bool ended = false;
+    bool over = false;
 };
 
-// Whether the PNG in `bytes` holds one complete pixel stream of a sane length; true for what is
-// not a PNG.
-bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
+// Whether the PNG in `bytes` holds one complete pixel stream of a sane length: empty when it does
+// (or is not a PNG), else why not.
+std::string pngStreamProblem(const unsigned char* bytes, std::size_t size) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
-        return true;
+        return "";
     Stream stream;
     std::uint64_t limit = 0;
     std::size_t offset = sizeof signature;
@@ -84,7 +94,7 @@ bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
         const unsigned char* type = bytes + offset + 4;
         const unsigned char* body = bytes + offset + 8;
         if (length > size - offset - 12)
-            return false; // a chunk running past the end
+            return cutProblem; // a chunk running past the end
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13)
             limit = rawLimit(body);
         else if (std::memcmp(type, "IDAT", 4) == 0)
@@ -93,7 +103,7 @@ bool pngStreamComplete(const unsigned char* bytes, std::size_t size) {
             break;
         offset += 12 + std::size_t(length);
     }
-    return stream.complete();
+    return stream.complete() ? "" : stream.overlong() ? overlongProblem : cutProblem;
 }
 } // namespace
 
@@ -152,6 +162,52 @@ std::string jpegProblem(const unsigned char* bytes, std::size_t size) {
     const bool whole = errors.manager.num_warnings == 0;
     jpeg_destroy_decompress(&jpeg);
     return whole ? "" : cutProblem;
+}
+
+// What a JPEG's frame header says of how it is coded, when that is a way stb, SFML's decoder,
+// does not decode: only 8-bit baseline, extended and progressive Huffman-coded frames of 1, 3 or 4
+// components. libjpeg decodes arithmetic coding, so its check alone would pass such a file, and
+// SFML would then refuse it. Empty when the frame is one stb decodes, or is not found before the
+// first scan.
+std::string jpegFrameProblem(const unsigned char* bytes, std::size_t size) {
+    const char* const notDecoded = ", which the game does not decode";
+    for (std::size_t at = 2; at + 4 <= size;) {
+        if (bytes[at] != 0xff)
+            return "";
+        const unsigned marker = bytes[at + 1];
+        if (marker == 0xff) { // fill bytes before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (marker == 0xda || marker == 0xd9 || length < 2)
+            return "";
+        if (frame) {
+            if (marker == 0xc3 || marker == 0xc7 || marker == 0xcb || marker == 0xcf)
+                return std::string("a lossless JPEG") + notDecoded;
+            if (marker >= 0xc9)
+                return std::string("an arithmetic-coded JPEG") + notDecoded;
+            if (marker == 0xc5 || marker == 0xc6)
+                return std::string("a hierarchical JPEG") + notDecoded;
+            if (at + 10 > size)
+                return "";
+            const unsigned precision = bytes[at + 4], components = bytes[at + 9];
+            if (precision != 8)
+                return "a " + std::to_string(precision) + "-bit JPEG" + notDecoded;
+            if (components != 1 && components != 3 && components != 4)
+                return "a JPEG of " + std::to_string(components) + " colour components" +
+                       notDecoded;
+            return "";
+        }
+        at += 2 + length;
+    }
+    return "";
 }
 
 // An uncompressed BMP holds its rows of 4-byte-padded pixels from the offset its header gives.
@@ -219,12 +275,15 @@ Format formatOf(const unsigned char* bytes, std::size_t size) {
     return Format::tga;       // which has no signature: stb takes what it can size as one
 }
 
-// A WebP is sized from its headers and decoded once whole: libwebp refuses one cut short.
+// A WebP is sized from its headers and decoded once whole (an animation's first frame): libwebp
+// refuses one cut short.
 std::string webpProblem(const unsigned char* bytes, std::size_t size) {
     std::uint64_t width = 0, height = 0;
-    if (!webpDeclaredSize(bytes, size, width, height) ||
-        !pictureSizeFits(width, height, sf::Texture::getMaximumSize()))
-        return generalProblem;
+    if (!webpDeclaredSize(bytes, size, width, height))
+        return headerProblem;
+    const std::string sized = pictureSizeProblem(width, height, sf::Texture::getMaximumSize());
+    if (!sized.empty())
+        return sized;
     sf::Image decoded;
     return decodeWebp(bytes, size, decoded) ? "" : cutProblem;
 }
@@ -232,17 +291,29 @@ std::string webpProblem(const unsigned char* bytes, std::size_t size) {
 std::string dataProblem(const unsigned char* bytes, std::size_t size) {
     if (isWebp(bytes, size))
         return webpProblem(bytes, size);
+    const Format format = formatOf(bytes, size);
+    if (format == Format::jpeg) {
+        const std::string coded = jpegFrameProblem(bytes, size);
+        if (!coded.empty())
+            return coded;
+    }
     int width = 0, height = 0, channels = 0;
     if (size == 0 || size > INT_MAX ||
-        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
-        return generalProblem; // what stb cannot even size, SFML cannot decode
-    const std::uint64_t w = static_cast<std::uint64_t>(width),
-                        h = static_cast<std::uint64_t>(height);
-    if (!pictureSizeFits(w, h, sf::Texture::getMaximumSize()))
-        return generalProblem;
-    switch (formatOf(bytes, size)) {
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels)) {
+        // What stb cannot even size, SFML cannot decode; of a kind its first bytes name, the
+        // header is damaged.
+        const bool named = format == Format::png || format == Format::jpeg || format == Format::bmp;
+        return named ? headerProblem : generalProblem;
+    }
+    // A BMP stored top row first says so by a negative height, which stb hands on as it is.
+    const std::uint64_t w = static_cast<std::uint64_t>(std::abs(width)),
+                        h = static_cast<std::uint64_t>(std::abs(height));
+    const std::string sized = pictureSizeProblem(w, h, sf::Texture::getMaximumSize());
+    if (!sized.empty())
+        return sized;
+    switch (format) {
     case Format::png:
-        return pngStreamComplete(bytes, size) ? "" : generalProblem;
+        return pngStreamProblem(bytes, size);
     case Format::jpeg:
         return jpegProblem(bytes, size);
     case Format::bmp:
@@ -258,8 +329,20 @@ std::string dataProblem(const unsigned char* bytes, std::size_t size) {
 }
 } // namespace
 
+std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height, unsigned maxSide) {
+    const std::string size = std::to_string(width) + " × " + std::to_string(height) + " pixels";
+    const std::uint64_t side = 1ull << 32; // no product of two sides below it overflows
+    if (width >= side || height >= side || width * height > maxPicturePixels)
+        return size + ", more than the " + std::to_string(maxPicturePixels / 1000000) +
+               " million the game takes";
+    if (width > maxSide || height > maxSide)
+        return size + ", a side longer than the " + std::to_string(maxSide) +
+               " this machine's graphics take";
+    return "";
+}
+
 bool pictureSizeFits(std::uint64_t width, std::uint64_t height, unsigned maxSide) {
-    return width <= maxSide && height <= maxSide && width * height <= maxPicturePixels;
+    return pictureSizeProblem(width, height, maxSide).empty();
 }
 
 std::string pictureDataProblem(const void* data, std::size_t size) {
@@ -271,8 +354,15 @@ bool pictureDataSafe(const void* data, std::size_t size) {
 }
 
 std::string pictureFileProblem(const std::string& file) {
-    if (!resourceFileOpenable(file))
-        return generalProblem;
+    if (!resourceFileOpenable(file)) {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+        if (error || bytes <= maxResourceFileBytes)
+            return generalProblem; // not a regular file
+        const auto megabytes = [](std::uintmax_t n) { return std::to_string(n >> 20) + " MB"; };
+        return "a file of " + megabytes(bytes) + ", more than the " +
+               megabytes(maxResourceFileBytes) + " the game reads";
+    }
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return ""; // missing: SFML refuses it
@@ -308,7 +398,7 @@ bool pictureDeclaredSize(const std::string& file, std::uint64_t& width, std::uin
     int w = 0, h = 0, channels = 0;
     const bool read = stbi_info_from_file(in, &w, &h, &channels) != 0;
     std::fclose(in);
-    width = static_cast<std::uint64_t>(w);
-    height = static_cast<std::uint64_t>(h);
+    width = static_cast<std::uint64_t>(std::abs(w)); // a top-down BMP's height is negative
+    height = static_cast<std::uint64_t>(std::abs(h));
     return read;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <cstring>
+#include <optional>
 
 #include <limits.h>
 #include <poll.h>
@@ -194,8 +195,43 @@ void waitUntilShown(Display* display, Window window) {
 }
 } // namespace
 
-sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* title,
-                            int leastSide) {
+namespace {
+// The frame a window manager that says it can tell (_NET_REQUEST_FRAME_EXTENTS) will add round
+// the window, asked before it is shown; none where it does not say within a bound.
+std::optional<FrameExtents> frameToCome(Display* display, Window window) {
+    if (windowManagerCheck() == None ||
+        !listed(xLongs(DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM),
+                "_NET_REQUEST_FRAME_EXTENTS"))
+        return std::nullopt;
+    XEvent ask{};
+    ask.xclient.type = ClientMessage;
+    ask.xclient.window = window;
+    ask.xclient.message_type = xAtom("_NET_REQUEST_FRAME_EXTENTS");
+    ask.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    XFlush(display);
+    constexpr int patience = 40; // × 50 ms: two seconds, then placed again once it shows
+    const Atom extents = xAtom("_NET_FRAME_EXTENTS");
+    XEvent event;
+    for (int waited = 0; waited < patience; ++waited) {
+        while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event)) {
+            if (event.xproperty.atom != extents)
+                continue;
+            const auto sides = xLongs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+            if (sides.size() >= 4)
+                return FrameExtents{static_cast<int>(sides[0]), static_cast<int>(sides[1]),
+                                    static_cast<int>(sides[2]), static_cast<int>(sides[3])};
+        }
+        pollfd ready{ConnectionNumber(display), POLLIN, 0};
+        poll(&ready, 1, 50);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+sf::WindowHandle makeWindow(const std::function<ScreenRect(const FrameExtents&)>& place,
+                            const char* title, int leastSide) {
     Display* display = xConnection();
     if (!display)
         return {};
@@ -210,28 +246,15 @@ sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* tit
     XSetWindowAttributes set{};
     set.colormap = XCreateColormap(display, root, visual->visual, AllocNone); // kept for the run
     set.border_pixel = 0;
-    set.event_mask = StructureNotifyMask; // its showing, on this connection
-    const Window id = XCreateWindow(display, root, x, y, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height), 0, visual->depth,
-                                    InputOutput, visual->visual,
-                                    CWColormap | CWBorderPixel | CWEventMask, &set);
+    set.event_mask = StructureNotifyMask | PropertyChangeMask; // its frame and showing, here
+    ScreenRect area = place(FrameExtents());
+    const Window id =
+        XCreateWindow(display, root, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), 0, visual->depth, InputOutput,
+                      visual->visual, CWColormap | CWBorderPixel | CWEventMask, &set);
     XFree(visual);
     if (!id)
         return {};
-
-    // What SFML says of the windows it makes, said before the window manager first looks, and
-    // where it is to go: a window manager that keeps a window's first size or place (i3's
-    // floating windows, weston's Xwayland) shows it so.
-    XSizeHints* size = XAllocSizeHints();
-    if (size) {
-        size->flags = PPosition | PSize;
-        size->x = x;
-        size->y = y;
-        size->width = width;
-        size->height = height;
-        XSetWMNormalHints(display, id, size);
-        XFree(size);
-    }
     XStoreName(display, id, title);
     XChangeProperty(display, id, xAtom("_NET_WM_NAME"), xAtom("UTF8_STRING"), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title),
@@ -258,7 +281,28 @@ sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* tit
         protocols.push_back(xAtom("_NET_WM_PING")); // SFML answers it
     setAtoms(display, id, "WM_PROTOCOLS", protocols);
     setAtoms(display, id, "_NET_WM_WINDOW_TYPE", {xAtom("_NET_WM_WINDOW_TYPE_NORMAL")});
-    setWindowManners(static_cast<sf::WindowHandle>(id), leastSide);
+    // Where it is to go, said before the window manager first looks: one that keeps a window's
+    // first size or place (i3's floating windows, weston's Xwayland) shows it so. Made at the
+    // size it will have with its frame too, where the window manager tells the frame first.
+    if (const auto frame = frameToCome(display, id)) {
+        const ScreenRect framed = place(*frame);
+        if (!(framed == area)) {
+            area = framed;
+            XMoveResizeWindow(display, id, area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height));
+        }
+    }
+    XSizeHints* size = XAllocSizeHints();
+    if (size) {
+        size->flags = PPosition | PSize;
+        size->x = area.x;
+        size->y = area.y;
+        size->width = area.width;
+        size->height = area.height;
+        XSetWMNormalHints(display, id, size);
+        XFree(size);
+    }
+    setWindowManners(static_cast<sf::WindowHandle>(id), leastSide); // its least size joins these
 
     XMapWindow(display, id);
     XFlush(display);

@@ -5,6 +5,8 @@
 #include <SFML/Window/Window.hpp>
 #include <SFML/Window/WindowHandle.hpp>
 
+#include <functional>
+
 // How the window manager dresses the game's window: its decorations' widths on each side.
 struct FrameExtents {
     int left = 0;
@@ -19,12 +21,14 @@ struct FrameExtents {
 // sizes its window itself. Asked afresh each time: a window manager may die during play.
 bool windowManagerRuns();
 
-// Makes the game's window with its inside at that place and size, titled, with its manners, and
-// shown, for SFML to draw in (sf::Window::create of a handle): SFML makes its own at a height
-// worked out from the width, which window managers that keep a window's first size show so.
-// Null where the platform leaves it to SFML (Windows, whose SFML centres a window rightly).
-sf::WindowHandle makeWindow(int x, int y, int width, int height, const char* title,
-                            int leastSide);
+// Makes the game's window where `place` puts it for a frame (the frame's corner, and the
+// inside's size): asked with none, and again before the window shows with the one the window
+// manager says it will add, where it says (_NET_REQUEST_FRAME_EXTENTS). Titled, with its manners,
+// and shown, for SFML to draw in (drawIn): SFML makes its own at a height worked out from the
+// width, which window managers that keep a window's first size show so. Null where the platform
+// leaves the making to SFML (Windows, whose SFML centres a window rightly).
+sf::WindowHandle makeWindow(const std::function<ScreenRect(const FrameExtents&)>& place,
+                            const char* title, int leastSide);
 // SFML's window (a RenderWindow too) on the one makeWindow made.
 void drawIn(sf::Window& window, sf::WindowHandle made);
 

@@ -80,7 +80,8 @@ void setWindowArea(sf::WindowHandle window, int x, int y, int width, int height)
 }
 
 // SFML makes the window on Windows, centred rightly; the game then places it.
-sf::WindowHandle makeWindow(int, int, int, int, const char*, int) {
+sf::WindowHandle makeWindow(const std::function<ScreenRect(const FrameExtents&)>&, const char*,
+                            int) {
     return nullptr;
 }
 

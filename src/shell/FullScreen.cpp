@@ -1,8 +1,8 @@
 #include "FullScreen.hpp"
 
+#include "Scene.hpp"
 #include "WindowManners.hpp"
 #include "WindowPlacement.hpp"
-#include "Scene.hpp"
 
 namespace {
 // As the display has it now: SFML's size is the one its last event reported, which a move made

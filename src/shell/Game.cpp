@@ -41,20 +41,25 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
 
 // Centred on the pointer's monitor, inside what its panels leave: the scene's size where that
 // fits with the window manager's frame, else the largest square that does. Made there at that
-// size; the frame is known only once the window manager has taken the window on, so the window
-// is placed again then, where it has one.
+// size. Where the window manager tells its frame only once it has taken the window on, the
+// window is placed again then.
 void Game::openWindow() {
     const Desktop desktop = readDesktop();
     desktopChanged(); // listening from here on
     const ScreenRect usable = usableArea(desktop, monitorAt(desktop, desktop.pointer));
-    const int side = static_cast<int>(scene::windowWidth);
-    syncRefused = openGameWindow(window, placeWindow(usable, FrameExtents(), side).inside);
-    const FrameExtents frame = frameExtents(window.getSystemHandle());
+    const auto place = [&usable](const FrameExtents& frame) {
+        return placeWindow(usable, frame, static_cast<int>(scene::windowWidth));
+    };
+    syncRefused = openGameWindow(window, place);
+    const sf::WindowHandle handle = window.getSystemHandle();
+    const FrameExtents frame = frameExtents(handle);
     if (frame.left || frame.right || frame.top || frame.bottom) {
-        const WindowPlace place = placeWindow(usable, frame, side);
-        const auto framedSide = static_cast<unsigned>(place.inside.width);
-        window.setSize(sf::Vector2u(framedSide, framedSide));
-        window.setPosition(place.frameCorner);
+        const WindowPlace placed = place(frame);
+        if (!(windowArea(handle) == placed.inside)) {
+            const auto side = static_cast<unsigned>(placed.inside.width);
+            window.setSize(sf::Vector2u(side, side));
+            window.setPosition(placed.frameCorner);
+        }
     }
     canvas.fit(window, window.getSize());
     focused = window.hasFocus();

@@ -15,21 +15,28 @@ namespace {
 const char* const title = "Trudgemoor";
 } // namespace
 
-bool openGameWindow(sf::RenderWindow& window, const ScreenRect& inside) {
+bool openGameWindow(sf::RenderWindow& window,
+                    const std::function<WindowPlace(const FrameExtents&)>& place) {
     // A driver that cannot switch vertical sync on is reported on SFML's error stream, already
     // while the window opens; the frame pacer takes over then, and the player need not read it.
     std::string report;
     {
         const SfmlMessagesKept kept;
-        const sf::WindowHandle made =
-            makeWindow(inside.x, inside.y, inside.width, inside.height, title, leastWindowSide);
+        const sf::WindowHandle made = makeWindow(
+            [&place](const FrameExtents& frame) {
+                const WindowPlace placed = place(frame);
+                return ScreenRect{placed.frameCorner.x, placed.frameCorner.y, placed.inside.width,
+                                  placed.inside.height};
+            },
+            title, leastWindowSide);
         if (made) {
             drawIn(window, made);
         } else {
-            window.create(sf::VideoMode(static_cast<unsigned>(inside.width),
-                                        static_cast<unsigned>(inside.height), 32),
+            const WindowPlace placed = place(FrameExtents());
+            window.create(sf::VideoMode(static_cast<unsigned>(placed.inside.width),
+                                        static_cast<unsigned>(placed.inside.height), 32),
                           title, sf::Style::Default, sf::ContextSettings());
-            window.setPosition(sf::Vector2i(inside.x, inside.y));
+            window.setPosition(placed.frameCorner);
         }
         window.setVerticalSyncEnabled(true);
         report = kept.text();

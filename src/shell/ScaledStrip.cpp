@@ -2,6 +2,8 @@
 
 #include "StripPixels.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -167,6 +169,11 @@ void ScaledStrip::makePicture(const sf::RenderTarget& target, const sf::Sprite& 
     if (width <= 0 || bottom <= top)
         return;
     const sf::Vector2u size(static_cast<unsigned>(width), static_cast<unsigned>(bottom - top));
+    // Larger than a texture can be (a 16,384-pixel strip scaled up): drawn as it is, as SFML
+    // would only say it could not make one.
+    const unsigned largest = sf::Texture::getMaximumSize();
+    if (size.x > largest || size.y > largest)
+        return;
     // The target's view, moved so that the picture's first column is the strip's and its first
     // row the first the target shows of it, and turned upside down for GL, which counts rows
     // from the bottom: the first row shown is then the first in memory, as in the window's, and

@@ -36,17 +36,18 @@ write_wav() {
     } >"$1"
 }
 
-# write_grey_png FILE SIDE: a real mid-grey PNG of SIDE × SIDE; 431 KB for 20000.
+# write_grey_png FILE SIDE [HEIGHT]: a real mid-grey PNG of SIDE × SIDE (or × HEIGHT); 431 KB for
+# 20000.
 write_grey_png() {
-    python3 - "$1" "$2" <<'EOF'
+    python3 - "$1" "$2" "${3:-$2}" <<'EOF'
 import struct, sys, zlib
-side = int(sys.argv[2])
+side, height = int(sys.argv[2]), int(sys.argv[3])
 def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 z = zlib.compressobj(9)
 row = b'\0' + b'\x80' * side  # no filter, then the grey
-idat = b''.join([z.compress(row) for _ in range(side)] + [z.flush()])
-header = struct.pack('>IIBBBBB', side, side, 8, 0, 0, 0, 0)
+idat = b''.join([z.compress(row) for _ in range(height)] + [z.flush()])
+header = struct.pack('>IIBBBBB', side, height, 8, 0, 0, 0, 0)
 with open(sys.argv[1], 'wb') as out:
     out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) +
               chunk(b'IEND', b''))
@@ -92,6 +93,7 @@ stray_after_good() {
 # What the game says of a file that is no picture it reads: the kinds it does read.
 picture_kinds="PNG, JPEG, WebP, BMP, TGA, PGM and PPM"
 not_a_picture="not a picture the game can load; it takes $picture_kinds"
+cut_short="cut short or damaged: it holds less than its header declares"
 
 outcome="" expected=""
 plays() { outcome=plays; }
@@ -164,7 +166,7 @@ case_zero_byte_picture() {
 case_truncated_picture() {
     size=$(stat -c %s "$textures/background.png")
     truncate -s $((size / 2)) "$textures/background.png"
-    refuses res/textures/background.png "$not_a_picture"
+    refuses res/textures/background.png "$cut_short"
 }
 case_text_as_picture() {
     echo "this is not a picture" >"$textures/wendlock.png"
@@ -177,7 +179,7 @@ case_picture_too_wide() {
         printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x4e\x08\x00\x18\x00'
         head -c $((20000 * 8 * 3)) < <(yes $'\x40\x90\xc0' | tr -d '\n')
     } >"$textures/finish.tga"
-    refuses res/textures/finish.tga "$not_a_picture"
+    refuses res/textures/finish.tga "~20000 × 8 pixels, a side longer than the [0-9]+ this machine's graphics take"
 }
 case_one_pixel_ground_and_background() {
     picture "$textures/ground_tile.png" 1x1 green
@@ -192,7 +194,7 @@ case_hero_pictures_resized() {
 }
 case_png_stalling_the_decoder() {
     cp "$(dirname "$0")/../fixtures/png-stalling-the-decoder.png" "$textures/monster.png"
-    refuses res/textures/monster.png "$not_a_picture"
+    refuses res/textures/monster.png "$cut_short"
 }
 case_stray_picture_after_good() {
     stray_after_good "$textures" monster bmp
@@ -434,12 +436,12 @@ EOF
     bad_files=1
     plays
 }
-case_pictures_over_the_budget() { # fourteen of 4096 × 4096: 1.6 GB and 9 to 14 s before
+case_pictures_over_the_budget() { # fourteen of 4096 × 4096 took 1.6 GB and 9 to 14 s before
     bad_files=1
-    write_grey_png "$work/big.png" 4096
-    for ((i = 0; i < 14; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
-    local big='res/textures/extra_[0-9]+\.png \(4096 × 4096\)'
-    stops "the pictures in res/textures hold 2[0-9]{2} million pixels, more than the 24 million the game loads; the largest are $big, $big and $big; remove the pictures that are not the game's own"
+    write_grey_png "$work/big.png" 3000
+    for ((i = 0; i < 4; i++)); do cp "$work/big.png" "$textures/extra_$i.png"; done
+    local big='res/textures/extra_[0-9]+\.png \(3000 × 3000\)'
+    stops "the pictures in res/textures hold 39 million pixels, more than the 24 million the game loads; the largest are $big, $big and $big; remove the pictures that are not the game's own"
 }
 case_sixteen_bit_pgm() { # SFML said "PPM image not 8-bit" beside ours
     { printf 'P5\n4 4\n65535\n'; head -c 32 /dev/zero; } >"$textures/deep.pgm"
@@ -517,17 +519,168 @@ case_tga_monster_cut_in_half() { # played without a monster
     truncate -s $(($(stat -c %s "$textures/monster.tga") / 2)) "$textures/monster.tga"
     refuses res/textures/monster.tga 'cut short or damaged: it holds less than its header declares'
 }
-case_hdr_header_as_backdrop() { # 51 bytes taken for a black backdrop of 410 MB
+case_hdr_header_as_backdrop() { # 51 bytes of 4096 × 4096 taken for a black backdrop of 410 MB
     bad_files=1
     rm "$textures/background.png"
-    printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n' >"$textures/background.hdr"
+    printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 3000 +X 3000\n' >"$textures/background.hdr"
     refuses res/textures/background.hdr "a kind of picture the game cannot check; it takes $picture_kinds"
 }
 case_out_of_memory() { # it blamed six good pictures and said to restore them
     # The sanitizer build reserves terabytes of address space for its shadow memory.
-    if ldd "$game" | grep -q libasan; then skipped="no address-space limit under the sanitizer"; fi
+    if [[ "$(ldd "$game")" == *libasan* ]]; then skipped="no address-space limit under the sanitizer"; fi
     game_limit=(prlimit --as=2147483648)
     no_blame=1
+}
+
+# --- Pictures the decoders take, and those they do not ------------------------------------------
+
+# rows_reversed BMP: the BMP, stored bottom row first as ImageMagick writes it, rewritten top row
+# first (a negative height), as Pillow and ImageMagick read it upright.
+rows_reversed() {
+    python3 - "$1" <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+offset, = struct.unpack_from('<I', data, 10)
+width, height = struct.unpack_from('<ii', data, 18)
+bits, = struct.unpack_from('<H', data, 28)
+row = (width * bits + 31) // 32 * 4
+rows = [data[offset + i * row:offset + (i + 1) * row] for i in range(height)]
+struct.pack_into('<i', data, 22, -height)
+data[offset:offset + row * height] = b''.join(reversed(rows))
+open(sys.argv[1], 'wb').write(data)
+EOF
+}
+case_top_down_bmp_backdrop() {
+    /usr/bin/convert "$textures/background.png" "BMP3:$textures/background.bmp"
+    rm "$textures/background.png" && rows_reversed "$textures/background.bmp"
+    bad_files=0
+    plays
+}
+case_animated_webp_monster() { # its first frame is the monster; it was "cut short or damaged"
+    rm "$textures/monster.png"
+    /usr/bin/convert "$PWD/res/textures/monster.png" \( +clone -flop \) -loop 0 -delay 20 \
+        -define webp:lossless=true "WEBP:$textures/monster.webp"
+    bad_files=0
+    plays
+}
+case_png_with_exif_orientation() { # a quarter turn: the monster stored on its side
+    /usr/bin/convert "$PWD/res/textures/monster.png" -rotate 90 "PNG32:$work/turned.png"
+    python3 - "$work/turned.png" "$textures/monster.png" <<'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+tiff = b'II*\0\x08\0\0\0\x01\0' + b'\x12\x01\x03\0\x01\0\0\0' + b'\x08\0\0\0' + b'\0' * 4
+chunk = struct.pack('>I', len(tiff)) + b'eXIf' + tiff + struct.pack('>I', zlib.crc32(b'eXIf' + tiff))
+open(sys.argv[2], 'wb').write(data[:33] + chunk + data[33:])
+EOF
+    bad_files=0
+    plays
+}
+# jpeg_coded_as FILE MARKER PRECISION: the monster as a baseline JPEG whose frame header then
+# says another coding (a marker, in hex) or precision; the game refuses it from the header alone.
+jpeg_coded_as() {
+    /usr/bin/convert "$PWD/res/textures/monster.png" -background white -flatten "JPEG:$work/plain.jpg"
+    python3 - "$work/plain.jpg" "$1" "$2" "$3" <<'EOF'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+frame = data.index(b'\xff\xc0')
+data[frame + 1], data[frame + 4] = int(sys.argv[3], 16), int(sys.argv[4])
+open(sys.argv[2], 'wb').write(data)
+EOF
+    rm "$textures/monster.png"
+    bad_files=1
+}
+case_arithmetic_coded_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c9 8
+    refuses res/textures/monster.jpg "an arithmetic-coded JPEG, which the game does not decode"
+}
+case_twelve_bit_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c1 12
+    refuses res/textures/monster.jpg "a 12-bit JPEG, which the game does not decode"
+}
+case_lossless_jpeg_monster() {
+    jpeg_coded_as "$textures/monster.jpg" c3 8
+    refuses res/textures/monster.jpg "a lossless JPEG, which the game does not decode"
+}
+case_png_of_30000_square_monster() { # 937 KB of grey
+    write_grey_png "$textures/monster.png" 30000
+    bad_files=1
+    refuses res/textures/monster.png "30000 × 30000 pixels, more than the 12 million the game takes"
+}
+case_jpeg_of_16000_square_monster() { # a small JPEG whose header says 16,000 × 16,000
+    jpeg_coded_as "$textures/monster.jpg" c0 8
+    python3 - "$textures/monster.jpg" <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+struct.pack_into('>HH', data, data.index(b'\xff\xc0') + 5, 16000, 16000)
+open(sys.argv[1], 'wb').write(data)
+EOF
+    refuses res/textures/monster.jpg "16000 × 16000 pixels, more than the 12 million the game takes"
+}
+case_png_of_1_by_100000_finish() {
+    python3 - "$textures/finish.png" <<'EOF'
+import struct, sys, zlib
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+header = struct.pack('>IIBBBBB', 1, 100000, 8, 0, 0, 0, 0)
+pixels = zlib.compress(b'\0\x80' * 100000, 9)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                              chunk(b'IDAT', pixels) + chunk(b'IEND', b''))
+EOF
+    bad_files=1
+    refuses res/textures/finish.png "~1 × 100000 pixels, a side longer than the [0-9]+ this machine's graphics take"
+}
+case_backdrop_strip_16384_by_732() { # SFML said it could not make a texture of 32768 × 800
+    write_grey_png "$textures/background.png" 16384 732
+    bad_files=0
+    plays
+}
+case_backdrop_of_12_million_pixels() { # the most a picture may have: 4000 × 3000
+    write_grey_png "$textures/background.png" 4000 3000
+    bad_files=0
+    plays
+}
+case_backdrop_4096_square() { # took the game to 380 MB (431 MB in the sanitizer build)
+    write_grey_png "$textures/background.png" 4096
+    bad_files=1
+    refuses res/textures/background.png "4096 × 4096 pixels, more than the 12 million the game takes"
+}
+
+# --- Short of memory or of threads ---------------------------------------------------------------
+
+# address_space MB OUTCOME: the game under an address-space limit of MB (`ulimit -v`, which a
+# launcher or container may set), where it `plays` or `stops` saying memory ran out.
+address_space() {
+    # The sanitizer build reserves terabytes of address space for its shadow memory.
+    if [[ "$(ldd "$game")" == *libasan* ]]; then skipped="no address-space limit under the sanitizer"; fi
+    game_limit=(prlimit --as=$(($1 << 20)))
+    if [[ "$2" == plays ]]; then
+        bad_files=0
+        plays
+    else
+        stops "ran out of memory: the game needs [0-9]+ MB of address space and its limit is $1 MB \\(ulimit -v\\); close other programs or give the game more memory"
+    fi
+}
+case_address_space_100_mb() { address_space 100 stops; } # the display was blamed
+case_address_space_200_mb() { address_space 200 stops; } #
+case_address_space_300_mb() { address_space 300 stops; } # its 18 good pictures were blamed
+case_address_space_400_mb() { address_space 400 plays; } # a segmentation fault in the GL driver
+case_address_space_500_mb() { address_space 500 plays; } #
+case_address_space_1_gb() { address_space 1024 plays; }  # ran out in its GL driver's threads
+case_address_space_4_gb() { address_space 4096 plays; }  #
+# tasks_limited N: the game as an ordinary user (a user id of this test's own, which no other
+# process has) who may run N tasks (`ulimit -u`); it plays, and its music is heard.
+tasks_limited() {
+    as_user=$((200000 + $$)) user_tasks=$1 music_heard=1 bad_files=0
+    ((EUID == 0)) || skipped="only root may run the game as another user"
+    plays
+}
+case_tasks_limited_to_4() { tasks_limited 4; }   # hung before its window: the renderer waited
+case_tasks_limited_to_12() { tasks_limited 12; } # for threads it could not have
+case_tasks_limited_to_20() { tasks_limited 20; } # played silent: "Failed to create thread"
+case_tasks_limited_to_3() { # the game's own threads do not fit
+    as_user=$((200000 + $$)) user_tasks=3
+    ((EUID == 0)) || skipped="only root may run the game as another user"
+    stops "too few tasks left to start: this user may run 3 \\(ulimit -u\\) and runs 1, and the game needs 3 more; close other programs or raise the limit"
 }
 
 if [[ "${1:-}" == "--list" ]]; then
@@ -552,6 +705,8 @@ closed_streams=0 # set where the game starts with its standard streams closed
 no_blame=0 # set where the game may play or stop, but must not blame its files
 plain_stderr=0 # set where stderr must hold one line, without a control character
 skipped="" # set, with the reason, where a case cannot run in this build
+as_user="" user_tasks="" # where set: the game runs as that user id, who may run that many tasks
+music_heard=0 # set where the game's music must be heard (recorded through OpenAL Soft's wave file)
 case_"$name"
 if [[ -n "$skipped" ]]; then echo "$name: skipped: $skipped"; exit 0; fi
 
@@ -576,6 +731,19 @@ good_window_ms=""
 if [[ "$outcome" == plays ]] && ((!no_blame)); then
     own_files_start
     good_window_ms=$own_ms
+fi
+
+if ((music_heard)); then
+    printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/case/out.wav" >"$work/alsoft.conf"
+    : >"$work/case/out.wav"
+    game_env+=(ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave)
+fi
+if [[ -n "$as_user" ]]; then
+    # What the user reads and writes is theirs: the case's folder, the game, the recording.
+    mkdir -p "$work/bin" && cp "$game" "$work/bin/" && game="$work/bin/$(basename "$game")"
+    chmod 755 "$work" && chmod -R a+rX "$work" && chmod a+w "$work/case" && chmod -f a+w "$work/case/out.wav" || true
+    game_env+=(HOME="$work/case")
+    game_limit=(setpriv --reuid="$as_user" --regid="$as_user" --clear-groups prlimit --nproc="$user_tasks" --)
 fi
 
 # In the sanitizer build freed memory waits in AddressSanitizer's quarantine, 256 MB by default;
@@ -614,6 +782,14 @@ if [[ "$outcome" == plays ]]; then
         slow=1 # measured again below: a busy machine may have slowed this start alone
     fi
     sleep 2
+    if ((music_heard)); then
+        # Sound: a byte past the recording's header that is not zero (silence is all zeros).
+        for ((i = 0; i < 600; i++)); do
+            [[ -n "$(tail -c +101 "$work/case/out.wav" | tr -d '\0' | head -c 1)" ]] && break
+            sleep 0.1
+        done
+        ((i < 600)) || fail "no music heard in a minute"
+    fi
     kill -0 "$game_pid" 2>/dev/null || { wait_exit 1; fail "stopped by itself, status $exit_status"; }
     press_escape "$id"
     wait_exit 20

@@ -26,7 +26,8 @@
 #                               window, F11 full screen by the game itself and back, status 0
 #   desktop.sh GAME bare-mode   no window manager, in full screen, the screen's mode changed from
 #                               1920 x 1080 to 1280 x 720: the window follows, and back from full
-#                               screen it is on the smaller screen
+#                               screen it is on the smaller screen; a window the change leaves
+#                               partly off the screen is moved back onto it
 #   desktop.sh GAME i3-floating  i3, the window tiled, then made floating: whole on the 1080-high
 #                               screen
 #   desktop.sh GAME term-at-once  SIGTERM as soon as the window shows, ten times: status 0 each
@@ -316,6 +317,9 @@ grab_until root "$work/placed.png" "l > 0.1" "${w}x$((h / 10))+$x+$((y + h - h /
 # Told to the desktop by the game itself, with or without a window manager.
 xdotool search --pid "$game_pid" 2>/dev/null | grep -qx "$id" || fail "_NET_WM_PID does not name it"
 xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 200 by 200' || fail "no least size"
+# Made at the size it has (where openbox tells its frame before the window shows, with it).
+xprop -id "$id" WM_NORMAL_HINTS | grep -q "program specified size: $w by $h" ||
+    fail "made at another size than its ${w}x$h: $(xprop -id "$id" WM_NORMAL_HINTS | tr -s '\n\t' ' ')"
 [[ -n "$(xprop -id "$id" WM_CLIENT_MACHINE | sed -n 's/.*= //p')" ]] || fail "no WM_CLIENT_MACHINE"
 
 # full_screen_and_back MONITOR: F11 covers the monitor, Alt+Enter gives back the old window.
@@ -346,11 +350,13 @@ if [[ "$case_name" == openbox-dies ]]; then
 fi
 
 if [[ "$case_name" == bare-mode ]]; then
-    xdotool key F11
-    expect_geometry "$start_monitor" "full screen"
+    # mode W H: the screen's only output switched to that mode.
+    mode() { xrandr --output screen --mode "$1x$2"; }
     xrandr --newmode 1280x720 74.25 1280 1390 1430 1650 720 725 730 750
     xrandr --addmode screen 1280x720
-    xrandr --output screen --mode 1280x720
+    xdotool key F11
+    expect_geometry "$start_monitor" "full screen"
+    mode 1280 720
     expect_geometry "0,0,1280,720" "full screen, the mode changed to 1280 x 720"
     # The scene drawn at the new size: square and centred, black bars at the sides.
     grab_until root "$work/mode.png" "l > 0.1" "720x72+280+648"
@@ -358,7 +364,14 @@ if [[ "$case_name" == bare-mode ]]; then
     # Back from full screen, the window as large as fits on the smaller screen, centred.
     xdotool key F11
     expect_geometry "280,0,720,720" "back from full screen on the 1280 x 720 screen"
+    # A window that the change leaves partly off the screen is moved back onto it.
+    mode 1920 1080
+    xdotool windowmove --sync "$id" 1100 300 2>/dev/null || xdotool windowmove "$id" 1100 300
+    expect_geometry "1100,300,720,720" "moved"
+    mode 1280 720
+    expect_geometry "560,0,720,720" "the window, the mode changed to 1280 x 720"
     shown="$shown, then 1280x720 after the mode changed, back at 280,0,720,720"
+    shown="$shown; a window at 1100,300 kept at 560,0"
 fi
 
 if [[ "$case_name" == two-* ]]; then

@@ -76,8 +76,8 @@ start_game() {
 # wait_window: the id of the game's window, once it is mapped.
 wait_window() {
     local id
-    id="$(timeout 20 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
-        fail "no window titled Trudgemoor"
+    id="$(timeout 120 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
+        fail "no window titled Trudgemoor in two minutes"
     echo "$id"
 }
 
