@@ -37,7 +37,8 @@ while read -r library; do
     case "${library#lib}" in
     FLAC*) notice=flac ;; jpeg*) notice=libjpeg-turbo ;; openal*) notice=openal-soft ;;
     opus* | freetype*) notice="${library#lib}" notice="${notice%%.so*}" ;;
-    vorbis*) notice=libvorbis ;; z.*) notice=zlib ;; *) notice="${library%%.so*}" ;;
+    vorbis*) notice=libvorbis ;; webp*) notice=libwebp ;; z.*) notice=zlib ;;
+    *) notice="${library%%.so*}" ;;
     esac
     grep -q " $name/licences/$notice/." <<<"$listing" || fail "lib/$library comes without a notice"
 done < <(sed -n "s|.* $name/lib/\(.\+\)\$|\1|p" <<<"$listing")
