@@ -83,22 +83,24 @@ inline long peakResidentKiB() {
 // What one run of frames measured; printed as one line of name=value pairs.
 struct FrameFigures {
     int frames = 0;
-    double launchToFirstFrame = -1.0; // s, from the script's stamp
-    double mainToFirstFrame = 0.0;    // s, from the first line of main
-    double cpuPerFrame = 0.0;         // s, frames after the first
-    double threadCpuPerFrame = 0.0;   // s, the same for the render thread alone
+    double launchToFirstFrame = -1.0;  // s, from the script's stamp
+    double mainToFirstFrame = 0.0;     // s, from the first line of main
+    double cpuToFirstFrame = 0.0;      // s, every thread's, up to the first frame shown
+    double cpuPerFrame = 0.0;          // s, frames after the first
+    double threadCpuPerFrame = 0.0;    // s, the same for the render thread alone
     double threadSystemPerFrame = 0.0; // s, the render thread's time in the kernel
-    double wallPerFrame = 0.0;        // s, frames after the first
+    double wallPerFrame = 0.0;         // s, frames after the first
     long peakKiB = 0;
 };
 
 inline void print(const char* program, const FrameFigures& f) {
-    std::printf("program=%s frames=%d startup_ms=%.3f main_to_first_frame_ms=%.3f "
-                "cpu_us_per_frame=%.3f render_cpu_us_per_frame=%.3f render_system_us_per_frame=%.3f "
-                "wall_us_per_frame=%.3f peak_rss_kib=%ld\n",
-                program, f.frames, f.launchToFirstFrame * 1e3, f.mainToFirstFrame * 1e3,
-                f.cpuPerFrame * 1e6, f.threadCpuPerFrame * 1e6, f.threadSystemPerFrame * 1e6,
-                f.wallPerFrame * 1e6, f.peakKiB);
+    std::printf(
+        "program=%s frames=%d startup_ms=%.3f main_to_first_frame_ms=%.3f "
+        "cpu_us_per_frame=%.3f render_cpu_us_per_frame=%.3f render_system_us_per_frame=%.3f "
+        "wall_us_per_frame=%.3f peak_rss_kib=%ld cpu_to_first_frame_ms=%.3f\n",
+        program, f.frames, f.launchToFirstFrame * 1e3, f.mainToFirstFrame * 1e3,
+        f.cpuPerFrame * 1e6, f.threadCpuPerFrame * 1e6, f.threadSystemPerFrame * 1e6,
+        f.wallPerFrame * 1e6, f.peakKiB, f.cpuToFirstFrame * 1e3);
     std::fflush(stdout);
 }
 
@@ -112,6 +114,7 @@ class FrameClock {
         figures.launchToFirstFrame = secondsSinceLaunch();
         figures.mainToFirstFrame = wallSeconds() - mainStart;
         cpuStart = cpuSeconds();
+        figures.cpuToFirstFrame = cpuStart;
         threadCpuStart = threadCpuSeconds();
         threadSystemStart = threadSystemSeconds();
         wallStart = wallSeconds();

@@ -1,24 +1,30 @@
 #include "AudioDevice.hpp"
 #include "CommandLine.hpp"
+#include "CommandLineOutput.hpp"
 #include "Display.hpp"
 #include "DisplayLoss.hpp"
 #include "EndSignals.hpp"
 #include "Game.hpp"
 #include "GameFolder.hpp"
 #include "HeapPolicy.hpp"
+#include "NativePaths.hpp"
 #include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
+#include "ResourceFolder.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 namespace {
 // Every message names files or a display that the player's system chose: shown, never obeyed.
 int stopWith(const std::string& message) {
-    std::cerr << "trudgemoor: " << shownOnTerminal(message) << '\n';
-    showRefusal(message);
+    // Escaped first: the escapes' backslashes are not paths, and Windows' separators are not
+    // escapes.
+    std::cerr << "trudgemoor: " << withNativePaths(shownOnTerminal(message)) << '\n';
+    showRefusal(withNativePaths(message));
     return exitStatus::cannotStart;
 }
 } // namespace
@@ -28,9 +34,11 @@ int main(int argc, char** argv) {
     reopenClosedStandardStreams();
     returnLargeBlocksWhenFreed();
     // Answered before any window, display or sound is asked for.
-    if (const auto answered = answerArguments({argv + 1, argv + argc}, std::cout, std::cerr))
+    std::ostringstream out, err;
+    if (const auto answered = answerArguments({argv + 1, argv + argc}, out, err)) {
+        writeCommandLineAnswer(out.str(), err.str());
         return *answered;
-    enterGameFolder();
+    }
     // Before any thread, window or GL driver: they are fitted to the process's limits.
     if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
         return stopWith(tooLittle);
@@ -38,6 +46,7 @@ int main(int argc, char** argv) {
     // does, status 0. One that comes while the game loads is seen at its first frame.
     catchEndSignals();
     try {
+        enterGameFolder(holdsNeededFiles);
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
         requireDisplay();
@@ -49,7 +58,8 @@ int main(int argc, char** argv) {
         if (!sound)
             std::cerr << "trudgemoor: no audio device; playing without sound\n";
         if (!game.getMusicTrouble().empty())
-            std::cerr << "trudgemoor: " << shownOnTerminal(game.getMusicTrouble()) << '\n';
+            std::cerr << "trudgemoor: " << withNativePaths(shownOnTerminal(game.getMusicTrouble()))
+                      << '\n';
         game.run();
     } catch (const std::bad_alloc&) {
         return stopWith(

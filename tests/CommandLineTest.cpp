@@ -1,4 +1,5 @@
 #include "CommandLine.hpp"
+#include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +40,17 @@ TEST(CommandLine, AnswersWhatItTakesAndNamesWhatItDoesNot) {
         EXPECT_EQ(out.str().empty(), each.out.empty());
         EXPECT_EQ(err.str(), each.err);
     }
+}
+
+// A file dropped on the program arrives as its path: the game says it opens none, still status 2.
+TEST(CommandLine, SaysItOpensNoFilesWhenGivenOne) {
+    TempDir dir;
+    writeText(dir / "level.png", "");
+    const std::string file = (dir / "level.png").u8string();
+    std::ostringstream out, err;
+    EXPECT_EQ(answerArguments({file}, out, err), exitStatus::badArgument);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(
+        err.str(),
+        "trudgemoor: the game opens no files (\"level.png\" was given); start it without one\n");
 }

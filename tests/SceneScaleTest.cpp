@@ -83,7 +83,7 @@ TEST(PictureFiltering, FiltersThePicturesTheFirstFrameShowsFirstAndEachOtherBefo
 
 namespace {
 sf::Image frameOf(Game& game) {
-    // drawFrame clears the target itself.
+    // The canvas clears the target itself.
     return rendered([&](sf::RenderTarget& target) { game.requestFrame().draw(target); }, sceneSize);
 }
 } // namespace

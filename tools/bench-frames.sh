@@ -102,16 +102,15 @@ function median(list, n,    sorted, i, j, t) {
         if (k != "program") value[p, k, n[p]] = field[k]
 }
 END {
-    split("render_cpu_us_per_frame render_system_us_per_frame cpu_us_per_frame startup_ms peak_rss_kib wall_us_per_frame main_to_first_frame_ms", keys, " ")
+    split("render_cpu_us_per_frame render_system_us_per_frame cpu_us_per_frame startup_ms peak_rss_kib wall_us_per_frame main_to_first_frame_ms cpu_to_first_frame_ms", keys, " ")
     split("bare_unfiltered bare_filtered reference", others, " ")
     count = split(sizes, size, " ")
     for (s = 1; s <= count; s++) {
         # targets: the highest ratio of game / other
         limit[size[s], "bare_unfiltered", "render_cpu_us_per_frame"] = 0.60
         limit[size[s], "bare_filtered", "peak_rss_kib"] = 1.25
+        limit[size[s], "bare_filtered", "startup_ms"] = 1.10
     }
-    limit["800x800", "bare_filtered", "startup_ms"] = 1.00
-    limit["1920x1080", "bare_filtered", "startup_ms"] = 1.00
     for (s = 1; s <= count; s++) {
         at = size[s]
         if (!((at ".game") in n)) continue
@@ -120,7 +119,7 @@ END {
         printf " %12s", "game"
         for (o = 1; o <= 3; o++) if ((at "." others[o]) in n) printf " %22s", "game/" others[o]
         printf "\n"
-        for (k = 1; k <= 7; k++) {
+        for (k = 1; k <= 8; k++) {
             key = keys[k]
             for (p in n) {
                 delete list

@@ -3,7 +3,8 @@
 # every two seconds so that about PER_CORE processes a core are ready to run (the command's own
 # count among them), and, with --memory, the command and everything it starts are held to SIZE
 # of memory (a memory cgroup). At the end it prints the command's wall time, the 1-minute load
-# average's least, mean and greatest while it ran, and the most memory the command held.
+# average's least, mean and greatest while it ran, and the most memory the command held: its
+# processes' own (sampled every two seconds) and with the page cache.
 #
 #   bash tools/busy-machine.sh [--per-core N] [--memory SIZE] -- COMMAND...
 #       e.g. bash tools/busy-machine.sh --per-core 3 --memory 8G -- bash tools/test.sh
@@ -47,6 +48,7 @@ if [[ -n "$memory" ]]; then
 fi
 
 started=$SECONDS
+most_held=0
 (
     [[ -n "$group" ]] && echo "$BASHPID" >"$group/cgroup.procs"
     exec "$@"
@@ -55,6 +57,11 @@ command_pid=$!
 while kill -0 "$command_pid" 2>/dev/null; do
     read -r load1 _ _ running _ </proc/loadavg
     echo "$load1" >>"$samples"
+    if [[ -n "$group" ]]; then
+        # The processes' own memory, sampled: the group's peak counts the page cache too.
+        held="$(awk '$1 == "total_rss" || $1 == "anon" { print $2; exit }' "$group/memory.stat")"
+        ((${held:-0} > most_held)) && most_held=$held
+    fi
     ready=${running%/*}
     if ((ready < target - 2)); then
         for ((i = 0; i < (target - ready) / 2 + 1; i++)); do
@@ -77,12 +84,14 @@ peak=""
 if [[ -n "$group" ]]; then
     peak="$(cat "$group/memory.max_usage_in_bytes" 2>/dev/null || cat "$group/memory.peak" 2>/dev/null)"
 fi
-awk -v wall=$((SECONDS - started)) -v peak="$peak" -v status="$status" '
+awk -v wall=$((SECONDS - started)) -v peak="$peak" -v held="$most_held" -v status="$status" '
     { n++; s += $1; if (n == 1 || $1 < lo) lo = $1; if ($1 > hi) hi = $1 }
     END {
         printf "busy-machine: status %d after %d min %d s; load %.1f least, %.1f mean, %.1f most",
             status, wall / 60, wall % 60, lo, s / (n ? n : 1), hi
-        if (peak != "") printf "; memory at most %.1f GB (page cache included)", peak / 1e9
+        if (peak != "")
+            printf "; memory at most %.1f GB of its own (sampled), %.1f GB with the page cache",
+                held / 1e9, peak / 1e9
         printf "\n"
     }' "$samples"
 exit "$status"

@@ -15,7 +15,7 @@ trap 'rm -f "$summaries"' EXIT
 
 # part NAME FOLDER COMMAND...: runs COMMAND, its output shown as it comes; its summary (ctest's
 # closing lines and the failed tests, or the step that failed) is kept for the end.
-summary_lines='^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed|FAIL: |window 800x800|Debian [0-9]+: )'
+summary_lines='^([0-9]+% tests passed|The following tests FAILED|[[:space:]]+[0-9]+ - .*\(|the .* build failed|FAIL: |window 800x800|Debian [0-9]+: |windows: (failed|missing) )'
 failed=0
 part() {
     local name="$1" folder="$2" log status

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include <filesystem>
+#include <string>
 #include <system_error>
 
-void enterGameFolder() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::is_directory("res", error))
-        return;
-    // The long form of the program's path: MAX_PATH is only where Windows' old limit was.
+namespace fs = std::filesystem;
+
+namespace {
+// The program's own path, in its long form: MAX_PATH is only where Windows' old limit was.
+fs::path programPath() {
     std::wstring self(MAX_PATH, L'\0');
     DWORD length = 0;
     while ((length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()))) ==
@@ -18,10 +17,19 @@ void enterGameFolder() {
            self.size() < 32768)
         self.resize(self.size() * 2);
     if (length == 0 || length == self.size())
-        return;
+        return {};
     self.resize(length);
-    const fs::path folder = fs::path(self).parent_path();
-    // Without res/ there either, the start-up check says what to do from where the game was.
-    if (fs::is_directory(folder / "res", error))
+    return fs::path(self);
+}
+} // namespace
+
+void enterGameFolder(const ResourceFolderCheck& whole) {
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    const fs::path program = programPath();
+    if (error || program.empty())
+        return; // the start-up check speaks for the working folder
+    const fs::path folder = gameFolder(here, program, whole);
+    if (folder != here)
         fs::current_path(folder, error);
 }

@@ -64,14 +64,17 @@ void Canvas::fit(sf::RenderWindow& window, sf::Vector2u size) {
 }
 
 void Canvas::show(sf::RenderWindow& window) {
-    // One more of the pictures the first frame did not show, from the second frame on: before
-    // the drawing, which takes the window's context back.
-    if (shownOnce)
+    // Before the drawing, which takes the window's context back: from the second frame on, one
+    // more of the pictures the first frame did not show; and the pictures at scale 1 filtered as
+    // the scene now needs, but for their mipmaps in the first frame, which would hold it back.
+    // A reduced first frame shows them plain, as loaded.
+    if (shown > 0)
         filtering.filterNext(window);
-    filtering.followScale(window);
+    if (shown > 0 || !filtering.mipmapsDue())
+        filtering.followScale(window);
     draw(window);
     window.display();
-    shownOnce = true;
+    ++shown;
 }
 
 void Canvas::draw(sf::RenderTarget& target) const {

@@ -89,6 +89,9 @@ class Canvas {
     // be: for what draws itself (the effects).
     void drawPicture(sf::RenderTarget& target, const sf::Sprite& sprite) const;
 
+    // How many frames show has displayed.
+    long framesShown() const { return shown; }
+
     // The backend's shortcuts: off draws every picture as target.draw does, to compare.
     DrawPolicy& policy() { return drawPolicy; }
 
@@ -98,7 +101,7 @@ class Canvas {
 
     std::vector<DrawRequest> requests;
     bool sceneShown = false;
-    bool shownOnce = false; // the first frame, on the window
+    long shown = 0; // frames on the window
     PictureFiltering filtering;
     DrawPolicy drawPolicy;
 };

@@ -3,7 +3,9 @@
 #include "ControlTable.hpp"
 #include "Terminal.hpp"
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #ifndef TRUDGEMOOR_VERSION
 #error "the build names the game's version"
@@ -35,8 +37,13 @@ std::string usage() {
             out << indent << "on a gamepad: " << row.padName << '\n';
     }
     out << "\n"
+#ifdef _WIN32
+           "Data: the pictures, sounds and font in res\\ of the folder it is started in when\n"
+           "it holds them all, else in res\\ beside trudgemoor.exe.\n"
+#else
            "Data: the pictures, sounds and font in res/ of the folder it is started in; the\n"
            "installed command /usr/games/trudgemoor starts it in /usr/share/games/trudgemoor.\n"
+#endif
            "\n"
            "Exit status:\n"
            "  0  the player quit, or --help or --version answered\n"
@@ -63,6 +70,16 @@ std::optional<int> answerArguments(const std::vector<std::string>& arguments, st
     std::string named = first;
     if (first == "--help" || first == "-h" || first == "--version")
         named = arguments[1];
+    // A file dropped on the program (Explorer starts it with the file's path) or named after it:
+    // named by its name alone, which reads the same on every system.
+    const std::filesystem::path path = std::filesystem::u8path(named);
+    std::error_code error;
+    if (named.rfind('-', 0) != 0 && std::filesystem::exists(path, error)) {
+        err << "trudgemoor: the game opens no files (\""
+            << shownOnTerminal(path.filename().u8string())
+            << "\" was given); start it without one\n";
+        return exitStatus::badArgument;
+    }
     err << "trudgemoor: unexpected argument \"" << shownOnTerminal(named)
         << "\"; see trudgemoor --help\n";
     return exitStatus::badArgument;

@@ -76,8 +76,6 @@ void Game::setUpTexts() {
     hint.setFont(font);
 }
 
-Game::World::World() : finishFlag(false), player(&finishFlag) {}
-
 void Game::assembleWorld() {
     world.emplace();
     // The Monster and the Finish last as long as the process: they are never released.

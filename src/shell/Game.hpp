@@ -11,6 +11,7 @@
 #include "Entity.hpp"
 #include "Finish.hpp"
 #include "FullScreen.hpp"
+#include "GameWorld.hpp"
 #include "Gamepad.hpp"
 #include "Ground.hpp"
 #include "KeysHint.hpp"
@@ -49,18 +50,6 @@ void tickEntities(const EntityList& entities);
 // Members are declared in the order of start-up, so they go in the reverse order at the end.
 class Game {
   public:
-    // The world the shell runs, every entity in the list they tick in.
-    struct World {
-        World(); // defined in Game.cpp, so that clang too can build it inside the optional
-        bool finishFlag;
-        Player player;
-        Ground ground;
-        Background background;
-        Entity* wisp = nullptr;
-        Entity* finish = nullptr;
-        EntityList entities;
-    };
-
     // Fills the catalogue from res/ under the working directory, starts the music, opens the
     // window and builds the world. Throws when a picture or font the game needs is missing.
     // `soundDevice`: whether the platform has a device to play on (openAudioDevice), asked once.
@@ -93,7 +82,7 @@ class Game {
     Canvas& requestFrame();
 
     sf::RenderWindow& getWindow() { return window; }
-    World& getWorld() { return *world; }
+    GameWorld& getWorld() { return *world; }
     const Pause& getPause() const { return pause; }
     const SoundCues& getSoundCues() const { return cues; }
     sf::SoundSource::Status musicStatus() const { return music.getStatus(); }
@@ -138,7 +127,7 @@ class Game {
     sf::Clock gameClock;
     StatusLine statusLine;
     Banner finishBanner;
-    std::optional<World> world;
+    std::optional<GameWorld> world;
     SoundCues cues{music, soundDevice};
     Effects effects;
     Pause pause{music, cues};

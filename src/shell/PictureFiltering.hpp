@@ -30,6 +30,9 @@ class PictureFiltering {
     void sceneResized(sf::Vector2u size);
     // Before a frame is drawn: the pictures at scale 1 filtered as the scene now needs.
     void followScale(sf::RenderWindow& window);
+    // Whether followScale would make mipmaps now (the scene newly reduced): about 40 ms for the
+    // backdrop's alone.
+    bool mipmapsDue() const { return sceneIs != atScaleOneFilteredFor && sceneIs == Scale::down; }
 
     // How a scene pixel maps to the window's: one to one, onto more, onto less.
     enum class Scale { one, up, down };

@@ -27,7 +27,9 @@ quicksand=/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$(dirname "$root$quicksand")"
 touch "$root/var/lib/dpkg/status"
 ln -s "$quicksand" "$root$quicksand"
-# Its other dependencies are this machine's own, so dpkg is told not to look for them there.
+# Its other dependencies are this machine's own, so dpkg is told not to look for them there. dpkg
+# looks for ldconfig and start-stop-daemon on PATH, which for a user lacks the sbin folders.
+export PATH="$PATH:/usr/sbin:/sbin"
 dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log" >&2; fail "dpkg did not install the package"; }
 for file in games/trudgemoor lib/games/trudgemoor/trudgemoor; do

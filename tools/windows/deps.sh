@@ -15,6 +15,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export TRUDGEMOOR_WINDOWS_DEPS="$prefix"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 jobs="${TRUDGEMOOR_JOBS:-$(nproc)}"
+# The DLLs' headers name Windows Vista (6.0), what their imports need, not the linker's XP.
+pe_version=-Wl,--major-subsystem-version,6,--minor-subsystem-version,0,--major-os-version,6,--minor-os-version,0
 host=x86_64-w64-mingw32
 mkdir -p "$prefix" "$work" "$sources"
 
@@ -25,9 +27,10 @@ packages=(zlib=1:1.2.13.dfsg-1 libogg=1.3.5-3 libvorbis=1.3.7-1 flac=1.4.2+ds-2 
     libwebp=1.2.4-0.2+deb12u1 libexif=0.6.24-1+deb12u1 libsfml=2.5.1+dfsg-2
     googletest=1.12.1-0.2)
 # OpenAL Soft: Debian 12's own source is not served here, the upstream tarball of Debian 13's
-# source package is.
+# source package is, from the pool of the Debian archive this machine's apt already uses (the
+# first of its source lists that is not the security archive's).
 openal_tarball=openal-soft_1.24.2.orig.tar.gz
-openal_url=http://deb.debian.org/debian/pool/main/o/openal-soft/$openal_tarball
+openal_pool=pool/main/o/openal-soft/$openal_tarball
 openal_sha256=7efd383d70508587fbc146e4c508771a2235a5fc8ae05bf6fe721c20a348bd7c
 for package in "${packages[@]}"; do
     version="${package#*=}"
@@ -37,7 +40,11 @@ for package in "${packages[@]}"; do
         { echo "windows deps: apt-get source $package failed" >&2; exit 1; }
 done
 if ! echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet >/dev/null 2>&1; then
-    curl -fsSL -o "$sources/$openal_tarball.part" "$openal_url"
+    archive="$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Sources' |
+        grep -v -- '-security' | head -n 1)"
+    [[ -n "$archive" ]] ||
+        { echo "windows deps: apt lists no Debian source archive to take OpenAL Soft from" >&2; exit 1; }
+    curl -fsSL -o "$sources/$openal_tarball.part" "${archive%/}/$openal_pool"
     mv "$sources/$openal_tarball.part" "$sources/$openal_tarball"
     echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet
 fi
@@ -55,12 +62,22 @@ unpack() {
     dpkg-source --no-check -x "$sources/$1_${version#*:}.dsc" "$work/$1" >/dev/null
 }
 
-# licence NAME FILE...: the licence files of a library that goes into the game, from its source.
+# licence NAME FILE...: the licence files of a library that goes into the game, from its source,
+# with Debian's copyright file (every notice of the source, the bundled code's too) and
+# SOURCE.txt naming the source package and version it was built from.
 licence() {
     local name="$1"
     shift
     mkdir -p "$prefix/licences/$name"
     (cd "$work/${name%%/*}" && install -m644 -t "$prefix/licences/$name" "$@")
+    local package
+    for package in "${packages[@]}"; do
+        [[ "${package%%=*}" == "$name" ]] || continue
+        install -m644 "$work/$name/debian/copyright" "$prefix/licences/$name/debian-copyright"
+        printf '%s\n' "$name ${package#*=}: Debian 12's source package, with Debian's patches," \
+            "built by the game's tools/windows/deps.sh. Its source: apt-get source $package" \
+            >"$prefix/licences/$name/SOURCE.txt"
+    done
 }
 
 # cmake_build PACKAGE [ARGS...]: configure, build and install one CMake project, statically.
@@ -135,8 +152,13 @@ unpack libsndfile
 cmake_build libsndfile -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
     -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
     -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON -DCMAKE_C_FLAGS="-DFLAC__NO_DLL" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-static -fstack-protector-strong"
+    -DCMAKE_SHARED_LINKER_FLAGS="-static -fstack-protector-strong $pe_version"
+# Its codecs carry notices of their own: ALAC under the Apache License 2.0, GSM 6.10 and the
+# G.72x coders their authors' own.
 licence libsndfile COPYING
+install -m644 "$work/libsndfile/src/ALAC/LICENSE" "$prefix/licences/libsndfile/ALAC-LICENSE"
+install -m644 "$work/libsndfile/src/GSM610/COPYRIGHT" "$prefix/licences/libsndfile/GSM610-COPYRIGHT"
+install -m644 "$work/libsndfile/src/G72x/README.original" "$prefix/licences/libsndfile/G72x-README"
 unpack freetype
 cmake_build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
@@ -155,7 +177,7 @@ licence libwebp COPYING
 unpack libexif
 (cd "$work/libexif" && autoreconf -fi) >"$work/libexif.log" 2>&1 || failed libexif
 configure_build libexif --enable-shared --disable-static --disable-nls --disable-docs \
-    LDFLAGS="-static-libgcc"
+    LDFLAGS="-static-libgcc $pe_version"
 licence libexif COPYING
 
 # OpenAL Soft, a DLL with the C and C++ runtimes inside it, so that only OpenAL32.dll sits
@@ -166,9 +188,11 @@ tar -xzf "$sources/$openal_tarball" -C "$work/openal-soft" --strip-components=1
 cmake_build openal-soft -DBUILD_SHARED_LIBS=ON -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF \
     -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_INSTALL_CONFIG=OFF \
     -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_NO_CONFIG_UTIL=ON \
-    -DCMAKE_SHARED_LINKER_FLAGS="-static"
-licence openal-soft COPYING
-printf '%s\n' "OpenAL Soft 1.24.2, built unchanged from $openal_url" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static $pe_version"
+# Its PFFFT asks for its notice in binary copies; fmt and the BSD-licensed parts have theirs too.
+licence openal-soft COPYING LICENSE-pffft BSD-3Clause
+install -m644 "$work/openal-soft/fmt-11.1.1/LICENSE" "$prefix/licences/openal-soft/LICENSE-fmt"
+printf '%s\n' "OpenAL Soft 1.24.2, built unchanged from Debian's $openal_pool" \
     "(sha256 $openal_sha256), the upstream tarball of Debian 13's source package" \
     "openal-soft; its source is also at https://github.com/kcat/openal-soft/ (tag 1.24.2)." \
     >"$prefix/licences/openal-soft/SOURCE.txt"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under Wine on a virtual display: the unit tests (CTest, in the
-# build folder) and tests/e2e/windows_zip.sh on the zip. tools/windows.sh --test calls it.
+# Runs the Windows build's tests: the licence check and a second pack in another folder (no
+# Wine), then under Wine on a virtual display the unit tests (CTest, in the build folder),
+# tests/e2e/windows_zip.sh on the zip and tests/e2e/windows_installer.sh on the installer.
+# tools/windows.sh --test calls it.
 #
-#   run-tests.sh BUILD ZIP CACHE
+#   run-tests.sh BUILD ZIP CACHE DEPS SETUP
 #
 # Wine's prefix is made once per machine under CACHE (its first start takes a while) and copied
 # into BUILD, so that a run has a prefix and a wine server of its own and ends them as it likes.
 set -euo pipefail
-build="$1" zip="$2" cache="$3"
+build="$1" zip="$2" cache="$3" deps="$4" setup="$5"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$root/tools/headless.sh"
 
@@ -39,7 +41,12 @@ fi
 rm -rf "$WINEPREFIX/drive_c/users/$(id -un)/Temp/trudgemoor-test-"*
 
 run() {
-    local status=0
+    local status=0 packed
+    bash "$root/tests/e2e/windows_licences.sh" "$zip" "$build" "$deps" || status=1
+    # The second pack builds the game again elsewhere: beside the tests under Wine, which mostly
+    # wait for Wine.
+    bash "$root/tests/e2e/windows_reproducible.sh" "$root" "$zip" "$setup" &
+    packed=$!
     # Wine's own services and desktop started first, on this display, for the whole run.
     wineserver --persistent=60
     wineboot >/dev/null 2>&1 || true
@@ -52,6 +59,10 @@ run() {
     wineserver --wait || true
     bash "$root/tests/e2e/windows_zip.sh" "$zip" || status=1
     wineserver --kill || true
+    wineserver --wait || true
+    # The installer's script makes a prefix of its own from the one never used.
+    bash "$root/tests/e2e/windows_installer.sh" "$setup" "$zip" "$made" || status=1
+    wait "$packed" || status=1
     return "$status"
 }
 on_display run

@@ -1,0 +1,3 @@
+#include "GameWorld.hpp"
+
+GameWorld::GameWorld() : finishFlag(false), player(&finishFlag) {}
