@@ -20,7 +20,7 @@ enum class Layer {
     hero,
     bag,
     wispThrough, // the wisp's faint picture over the hero and the bag while behind them
-    hits,        // the wisp lit by a blow, and its dying picture
+    hits,        // the wisp lit by a hit, and its dying picture
     ground,
     status,
     finishBanner,

@@ -134,14 +134,14 @@ for root in "$@"; do
     ((differs < scene_side * scene_side / 100)) ||
         fail "Debian $release: the opening frame differs from the Debian 12 build's in $differs px"
     xdotool windowfocus --sync "$id" 2>/dev/null || true
-    xdotool keydown Right
+    held_key Right
     for ((i = 0; i < 300; i++)); do
         shot "$id" "$home/walked.png"
         walked="$(pixels_changed "$home/opening.png" "$home/walked.png" "$ground_band")"
         [[ "$walked" =~ ^[0-9]+$ ]] && ((walked > 1000)) && break
         sleep 0.2
     done
-    xdotool keyup Right
+    let_go
     [[ "$walked" =~ ^[0-9]+$ ]] && ((walked > 1000)) ||
         fail "Debian $release: the ground did not scroll in a minute ($walked px changed)"
     press_escape "$id"
