@@ -45,7 +45,7 @@ bool loadFont(sf::Font& font, const std::string& file) {
 // maxResourceFileBytes, are left empty.
 bool loadSound(sf::SoundBuffer& sound, const std::string& file) {
     return resourceFileOpenable(file) && soundFilePlayable(file, maxSoundSamples) &&
-           sound.loadFromFile(file);
+           loadSoundAsDecoded(sound, file, maxSoundSamples);
 }
 
 // A file's loaded content goes into the entry's own object, which stays at the address sprites

@@ -8,9 +8,9 @@
 
 // Sound files SFML 2.5 reads wrongly or not at all, read by libsndfile: WAV of any coding but
 // plain integer PCM (float, ADPCM, mu-law, A-law) or with an odd chunk padded as RIFF requires,
-// AIFF, MP3, Ogg Opus, and Ogg Vorbis of more than two channels (SFML hands Vorbis channel order
-// to OpenAL as if it were WAV's). Registered with SFML's sound-file factory ahead of SFML's own
-// readers, so it sees every file first and leaves the rest to them.
+// AIFF, RF64, MP3, Ogg Opus, and Ogg Vorbis of more than two channels (SFML hands Vorbis channel
+// order to OpenAL as if it were WAV's). Registered with SFML's sound-file factory ahead of SFML's
+// own readers, so it sees every file first and leaves the rest to them.
 class SndfileReader : public sf::SoundFileReader {
   public:
     static bool check(sf::InputStream& stream);

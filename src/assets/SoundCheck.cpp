@@ -2,11 +2,13 @@
 
 #include "FileCheck.hpp"
 #include "MpegFrames.hpp"
+#include "OggLinks.hpp"
 #include "SfmlMessages.hpp"
 #include "SndfileReader.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include <FLAC/metadata.h>
 
@@ -93,13 +96,33 @@ namespace {
 // 6 GB of it held the start for 40 s.
 bool soundFormatKnown(const char* head) {
     registerSndfileReader();
-    return (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) ||
+    return ((std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "RF64", 4) == 0) &&
+            std::memcmp(head + 8, "WAVE", 4) == 0) ||
            std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0 ||
            (std::memcmp(head, "FORM", 4) == 0 &&
             (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0)) ||
            mpegAudio(head);
 }
 constexpr std::size_t formatBytes = 12;
+
+std::string shapeWords(const OggLink& link) {
+    const std::string channels = link.channels == 1   ? "mono"
+                                 : link.channels == 2 ? "stereo"
+                                                      : std::to_string(link.channels) + " channels";
+    return std::to_string(link.sampleRate) + " Hz " + channels;
+}
+
+// Why a chained Ogg cannot be played, or "": a link of another rate or channel count than the
+// first, which the game's readers would play at the first one's.
+std::string oggChainProblem(const ReadAt& read, std::uint64_t size) {
+    const std::vector<OggLink> links = oggLinks(read, size);
+    for (std::size_t i = 1; i < links.size(); ++i)
+        if (links[i].channels != links[0].channels || links[i].sampleRate != links[0].sampleRate)
+            return "a chained Ogg whose part " + std::to_string(i + 1) + " is " +
+                   shapeWords(links[i]) + ", unlike its first (" + shapeWords(links[0]) +
+                   "), which the game does not play";
+    return "";
+}
 
 bool headerPlayable(const sf::InputSoundFile& header, sf::Uint64 maxSamples) {
     return soundShapePlayable(header.getChannelCount(), header.getSampleRate()) &&
@@ -149,6 +172,13 @@ std::string soundFileProblem(const std::string& file, sf::Uint64 maxSamples) {
         if (error || !mpegFramesWhole(fileReader(in), size))
             return "cut short or damaged";
     }
+    if (std::memcmp(head, "OggS", 4) == 0) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        std::string chained = error ? "" : oggChainProblem(fileReader(in), size);
+        if (!chained.empty())
+            return chained;
+    }
     sf::InputSoundFile header;
     if (!header.openFromFile(file))
         return "damaged, or coded in a way the game cannot decode";
@@ -171,7 +201,29 @@ bool soundDataPlayable(const void* data, std::size_t size, sf::Uint64 maxSamples
     const char* bytes = static_cast<const char*>(data);
     return soundDataSafe(data, size) && size >= formatBytes && soundFormatKnown(bytes) &&
            (!mpegAudio(bytes) || mpegFramesWhole(memoryReader(bytes, size), size)) &&
+           (std::memcmp(bytes, "OggS", 4) != 0 ||
+            oggChainProblem(memoryReader(bytes, size), size).empty()) &&
            header.openFromMemory(data, size) && headerPlayable(header, maxSamples);
+}
+
+bool loadSoundAsDecoded(sf::SoundBuffer& sound, const std::string& file, sf::Uint64 maxSamples) {
+    sf::InputSoundFile decoder;
+    if (!decoder.openFromFile(file) || decoder.getChannelCount() == 0)
+        return false;
+    const unsigned channels = decoder.getChannelCount();
+    std::vector<sf::Int16> samples;
+    std::vector<sf::Int16> chunk(4096 * channels);
+    while (samples.size() < maxSamples) {
+        const sf::Uint64 got = decoder.read(chunk.data(), chunk.size());
+        if (got == 0)
+            break;
+        samples.insert(samples.end(), chunk.begin(),
+                       chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    if (samples.size() > maxSamples)
+        samples.resize(static_cast<std::size_t>(maxSamples / channels * channels));
+    return !samples.empty() &&
+           sound.loadFromSamples(samples.data(), samples.size(), channels, decoder.getSampleRate());
 }
 
 std::string openMusicChecked(sf::Music& music, const std::string& track) {

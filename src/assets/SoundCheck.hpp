@@ -4,7 +4,8 @@
 
 namespace sf {
 class Music;
-}
+class SoundBuffer;
+} // namespace sf
 
 #include <cstddef>
 #include <limits>
@@ -45,6 +46,13 @@ bool soundFilePlayable(const std::string& file,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 bool soundDataPlayable(const void* data, std::size_t size,
                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
+
+// Loads `file` into `sound` as far as it decodes, at most `maxSamples` samples: SFML's own load
+// fails outright where a file holds fewer samples than its header declares (a WAV whose data
+// size runs past the file, a cut FLAC, an MP3 without an Xing frame, whose length is a guess).
+// False where nothing decodes.
+bool loadSoundAsDecoded(sf::SoundBuffer& sound, const std::string& file,
+                        sf::Uint64 maxSamples = std::numeric_limits<sf::Uint64>::max());
 
 // Opens `track` into `music` for streaming, only when it is a sound the game plays
 // (soundFileProblem, with no bound on its length: the music is streamed). Returns why it is not

@@ -70,7 +70,7 @@ bool sounding(const sf::Sound& sound) {
 }
 } // namespace
 
-SoundCues::SoundCues(sf::Music& music, bool soundDevice, unsigned seed)
+SoundCues::SoundCues(sf::SoundStream& music, bool soundDevice, unsigned seed)
     : music(music), pitchChance(seed) {
     pitches.fill(1.f);
     // Without a device every OpenAL call would print a complaint on stderr, each time.

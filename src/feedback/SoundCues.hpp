@@ -23,7 +23,7 @@ class SoundCues {
   public:
     // Sets the music a little under the effects. Without a sound device (`soundDevice` false)
     // every cue is silent. `seed` picks the small changes of pitch of the repeated sounds.
-    SoundCues(sf::Music& music, bool soundDevice, unsigned seed = 1);
+    SoundCues(sf::SoundStream& music, bool soundDevice, unsigned seed = 1);
 
     // The sounds of one update step's events, which happened at `now` on the game clock, and the
     // hum of the wisp homing in between the two readings.
@@ -65,7 +65,7 @@ class SoundCues {
     float pitchFor(WorldEvent event);
     void learnPeaks();
 
-    sf::Music& music;
+    sf::SoundStream& music;
     std::vector<Voice> voices; // none without an audio device
     std::optional<sf::Sound> hum;
     float humLevel = 0.f; // 0 to 1 of the hum's loudest

@@ -1,10 +1,14 @@
 #include "AudioDevice.hpp"
 
+#include "AudioSettings.hpp"
+
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <cstdio>
+#include <iostream>
+#include <mutex>
 #include <streambuf>
 #include <string>
 
@@ -82,12 +86,16 @@ class StderrMuted {
 
 // Passes SFML's messages on line by line, except its reports of a failed OpenAL call: a line
 // "An internal OpenAL call failed in ..." and the lines after it, up to the blank line that ends
-// the report. Installed only when there is no device, so no audio thread writes to it.
+// the report. Without a device every report is dropped; with one only those of memory run out
+// (seven lines each, under an address-space limit), which the game says in one line of its own,
+// once. A report is held until its end to tell which it is. The streaming thread writes here
+// too, so a lock keeps the lines whole.
 class OpenAlReportsDropped : public std::streambuf {
   public:
-    OpenAlReportsDropped() : next(sf::err().rdbuf(this)) {}
+    explicit OpenAlReportsDropped(bool device) : device(device), next(sf::err().rdbuf(this)) {}
     ~OpenAlReportsDropped() override {
-        if (!dropping && !line.empty() && next)
+        std::lock_guard<std::mutex> lock(mutex);
+        if (report.empty() && !line.empty() && next)
             next->sputn(line.data(), static_cast<std::streamsize>(line.size()));
         if (sf::err().rdbuf() == this)
             sf::err().rdbuf(next);
@@ -99,42 +107,73 @@ class OpenAlReportsDropped : public std::streambuf {
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
+        std::lock_guard<std::mutex> lock(mutex);
         line += traits_type::to_char_type(c);
         if (line.back() == '\n')
             endLine();
         return c;
     }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (std::streamsize i = 0; i < count; ++i) {
+            line += text[i];
+            if (text[i] == '\n')
+                endLine();
+        }
+        return count;
+    }
     int sync() override { return next ? next->pubsync() : 0; }
 
   private:
     void endLine() {
-        if (line.rfind("An internal OpenAL call failed", 0) == 0)
-            dropping = true;
-        if (dropping)
-            dropping = line != "\n";
-        else if (next)
-            next->sputn(line.data(), static_cast<std::streamsize>(line.size()));
+        if (report.empty() && line.rfind("An internal OpenAL call failed", 0) != 0) {
+            pass(line);
+        } else {
+            report += line;
+            if (line == "\n")
+                endReport();
+        }
         line.clear();
     }
+    void endReport() {
+        if (device && report.find("_OUT_OF_MEMORY") != std::string::npos) {
+            if (!outOfMemorySaid) {
+                std::fputs(outOfMemoryLine, stderr);
+                std::fflush(stderr);
+            }
+            outOfMemorySaid = true;
+        } else if (device) {
+            pass(report);
+        }
+        report.clear();
+    }
+    void pass(const std::string& text) {
+        if (next)
+            next->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    }
 
+    const bool device;
     std::streambuf* next;
-    std::string line;
-    bool dropping = false;
+    std::mutex mutex;
+    std::string line, report;
+    bool outOfMemorySaid = false;
 };
+
 } // namespace
 
 bool openAudioDevice() {
     static const bool opened = [] {
         {
+            AudioSettingsBounded settings;
+            for (const std::string& line : settings.refusals())
+                std::cerr << "trudgemoor: " << line << '\n';
             StderrMuted muted;
             // SFML keeps its device while any sound object lives, and asks again for a new one
             // (printing it all again) after the last has gone: this one lives for the run.
             static const sf::SoundBuffer holdsTheDevice;
         }
-        if (audioDeviceOpen())
-            return true;
-        static OpenAlReportsDropped dropped;
-        return false;
+        static OpenAlReportsDropped dropped(audioDeviceOpen());
+        return audioDeviceOpen();
     }();
     return opened;
 }

@@ -16,6 +16,7 @@
 #include "Ground.hpp"
 #include "KeysHint.hpp"
 #include "Monster.hpp"
+#include "MusicStream.hpp"
 #include "Mute.hpp"
 #include "Pause.hpp"
 #include "Player.hpp"
@@ -109,7 +110,7 @@ class Game {
     void giveFeedback(const WorldState& before, sf::Time played);
 
     bool soundDevice;
-    sf::Music music;
+    MusicStream music;
     std::string musicTrouble;
     sf::RenderWindow window;
     bool syncRefused = false; // the driver would not switch vertical sync on

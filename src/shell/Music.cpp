@@ -1,36 +1,60 @@
 #include "Music.hpp"
 
 #include "ResourceNames.hpp"
-#include "SoundCheck.hpp"
 
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-// There, as a name in the folder: a dangling link or a pipe is there too, and cannot be played.
-bool present(const char* track) {
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The names in the music's folder, as they are: links are not followed, so a dangling one is
+// there too.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
     std::error_code error;
-    return fs::symlink_status(track, error).type() != fs::file_type::not_found && !error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    return names;
 }
 } // namespace
 
 std::optional<std::string> musicTrackFound() {
-    if (present(resources::musicTrack))
-        return resources::musicTrack;
+    std::vector<std::string> wanted{resources::musicTrack};
     for (const char* track : resources::otherMusicTracks)
-        if (present(track))
-            return track;
+        wanted.push_back(track);
+    const fs::path folder = fs::path(wanted.front()).parent_path();
+    const std::vector<std::string> names = namesIn(folder);
+    for (const std::string& track : wanted) {
+        const std::string name = fs::path(track).filename().string();
+        std::optional<std::string> found;
+        for (const std::string& there : names) {
+            if (there == name)
+                return track; // as named, before any other case of it
+            // Of other cases, the first in byte order, whatever order the folder lists them in.
+            if (lowerCase(there) == name && (!found || there < *found))
+                found = there;
+        }
+        if (found)
+            return (folder / *found).generic_string();
+    }
     return std::nullopt;
 }
 
-std::string startMusic(sf::Music& music, bool soundDevice) {
+std::string startMusic(MusicStream& music, bool soundDevice) {
     // Without an audio device SFML's streaming thread retries failing OpenAL calls for ever,
     // flooding stderr and keeping a core busy, so the game stays silent instead.
     const std::optional<std::string> track = musicTrackFound();
     if (!soundDevice || !track)
         return "";
-    const std::string problem = openMusicChecked(music, *track);
+    const std::string problem = music.open(*track);
     if (!problem.empty())
         return "the music " + *track + " cannot be played (" + problem + "); playing without it";
     music.setLoop(true);

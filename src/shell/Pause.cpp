@@ -16,7 +16,7 @@ constexpr float bannerTop = 370.f; // the banner's text about the scene's middle
 const sf::Time fadeTime = sf::milliseconds(30);
 } // namespace
 
-Pause::Pause(sf::Music& music, SoundCues& cues) : music(music), cues(cues) {
+Pause::Pause(sf::SoundStream& music, SoundCues& cues) : music(music), cues(cues) {
     dim.setSize(sf::Vector2f(sceneSize, sceneSize));
     dim.setFillColor(dimming);
 }

@@ -14,7 +14,7 @@
 // world's own clocks stand too, and the sound fades out and in again, without a click.
 class Pause {
   public:
-    Pause(sf::Music& music, SoundCues& cues);
+    Pause(sf::SoundStream& music, SoundCues& cues);
     // The world's clocks go on for whatever plays next in the process.
     ~Pause();
     Pause(const Pause&) = delete;
@@ -35,7 +35,7 @@ class Pause {
 
   private:
     PlayClock clock;
-    sf::Music& music;
+    sf::SoundStream& music;
     SoundCues& cues;
     bool musicWasPlaying = false;
     sf::RectangleShape dim;

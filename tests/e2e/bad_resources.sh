@@ -525,6 +525,76 @@ case_hdr_header_as_backdrop() { # 51 bytes of 4096 × 4096 taken for a black bac
     printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 3000 +X 3000\n' >"$textures/background.hdr"
     refuses res/textures/background.hdr "a kind of picture the game cannot check; it takes $picture_kinds"
 }
+# --- Sound, fourth round -----------------------------------------------------------------------
+
+# says LINE: the game must say LINE, whole, on stderr.
+lines_expected=()
+says() { lines_expected+=("$1"); }
+case_music_chained_of_two_shapes() { # its second part came out at 2,873 Hz for half a second
+    rm "$res/audio/music/level1.wav"
+    sox -n -r 44100 -c 2 "$work/first.ogg" synth 0.5 sine 440
+    sox -n -r 22050 -c 1 "$work/second.ogg" synth 0.5 sine 440
+    cat "$work/first.ogg" "$work/second.ogg" >"$res/audio/music/level1.ogg"
+    music_refused res/audio/music/level1.ogg "a chained Ogg whose part 2 is 22050 Hz mono, unlike its first (44100 Hz stereo), which the game does not play"
+    plays
+}
+case_music_upper_case_and_damaged() { # level1.WAV was passed over in silence
+    rm "$res/audio/music/level1.wav"
+    echo "this is not a sound" >"$res/audio/music/level1.WAV"
+    music_refused res/audio/music/level1.WAV "not a kind of sound the game plays; it takes $sound_kinds"
+    plays
+}
+case_music_dangling_link() { # a link to nothing is the track, not passed over
+    ln -sf "$work/nowhere.wav" "$res/audio/music/level1.wav"
+    music_refused res/audio/music/level1.wav "not a file"
+    plays
+}
+# overwrite_music: the MP3 track overwritten in place, as cp does, once it plays; waits until
+# the game has said so (its streaming thread reads ahead a tenth of a second at a time).
+overwrite_music() {
+    cp "$work/other.mp3" "$res/audio/music/level1.mp3"
+    local i
+    for ((i = 0; i < 600; i++)); do
+        grep -q 'changed while it played' "$work/stderr" && return 0
+        sleep 0.1
+    done
+}
+case_music_overwritten_while_playing() { # libmpg123 printed seven lines of its own
+    rm "$res/audio/music/level1.wav"
+    sox -n -r 44100 -c 1 -b 16 "$work/long.wav" synth 20 sine 440 vol 0.5
+    lame --quiet "$work/long.wav" "$res/audio/music/level1.mp3"
+    sox -n -r 44100 -c 1 -b 16 "$work/other.wav" synth 3 sine 660 vol 0.5
+    lame --quiet "$work/other.wav" "$work/other.mp3"
+    while_playing=overwrite_music bad_files=1
+    says "trudgemoor: the music res/audio/music/level1.mp3 changed while it played; playing on without it"
+    plays
+}
+# The sound library's settings file, named by ALSOFT_CONF or as ~/.alsoftrc, that is no regular
+# file of a sane size: /dev/zero took 16.4 GB in 44 s and no window came.
+case_alsoft_conf_dev_zero() {
+    game_env=(ALSOFT_CONF=/dev/zero) bad_files=1
+    says "trudgemoor: the sound library's settings ALSOFT_CONF=/dev/zero are not read (not a regular file)"
+    plays
+}
+case_alsoft_conf_named_pipe() { # OpenAL Soft would wait for a writer for ever
+    mkfifo "$work/alsoft.conf"
+    game_env=(ALSOFT_CONF="$work/alsoft.conf") bad_files=1
+    says "trudgemoor: the sound library's settings ALSOFT_CONF=$work/alsoft.conf are not read (not a regular file)"
+    plays
+}
+case_alsoft_conf_of_two_gigabytes() { # sparse: no disk
+    truncate -s 2G "$work/alsoft.conf"
+    game_env=(ALSOFT_CONF="$work/alsoft.conf") bad_files=1
+    says "trudgemoor: the sound library's settings ALSOFT_CONF=$work/alsoft.conf are not read (2147483648 bytes, more than the 1 MB such a file may be)"
+    plays
+}
+case_alsoftrc_dev_zero() {
+    mkdir -p "$work/home" && ln -s /dev/zero "$work/home/.alsoftrc"
+    game_env=(HOME="$work/home") bad_files=1
+    says "trudgemoor: the sound library's settings ~/.alsoftrc are not read (not a regular file)"
+    plays
+}
+
 case_out_of_memory() { # it blamed six good pictures and said to restore them
     # The sanitizer build reserves terabytes of address space for its shadow memory.
     if [[ "$(ldd "$game")" == *libasan* ]]; then skipped="no address-space limit under the sanitizer"; fi
@@ -703,6 +773,7 @@ no_sound=0 # set where the game must say once, and only that, that it plays with
 bad_files="" # where set: at most one line on stderr for each bad file
 closed_streams=0 # set where the game starts with its standard streams closed
 no_blame=0 # set where the game may play or stop, but must not blame its files
+while_playing="" # a function run once the window shows
 plain_stderr=0 # set where stderr must hold one line, without a control character
 skipped="" # set, with the reason, where a case cannot run in this build
 as_user="" user_tasks="" # where set: the game runs as that user id, who may run that many tasks
@@ -781,6 +852,7 @@ if [[ "$outcome" == plays ]]; then
     elif ((window_ms > 3 * good_window_ms + 1000)); then
         slow=1 # measured again below: a busy machine may have slowed this start alone
     fi
+    [[ -z "$while_playing" ]] || "$while_playing"
     sleep 2
     if ((music_heard)); then
         # Sound: a byte past the recording's header that is not zero (silence is all zeros).
@@ -837,6 +909,9 @@ said="$said, peak $((peak / 1000)) MB"
 if [[ -n "$music_line" ]] && ! grep -qxF "$music_line" "$work/stderr"; then
     fail "the line '$music_line' not said"
 fi
+for line in "${lines_expected[@]}"; do
+    grep -qxF "$line" "$work/stderr" || fail "the line '$line' not said"
+done
 if [[ -n "$bad_files" ]]; then
     # Besides the X server's note that it has no vertical sync.
     notes=$(grep -vc '^Setting vertical sync not supported$' "$work/stderr" || true)

@@ -71,8 +71,11 @@ for size in "1000 700" "600 900" "1150 1100" "300 400" "900 900" "700 500" "1199
     show_size $size
 done
 rss_sized=$(rss_at_opening_size)
-((rss_sized - rss_opened < 8192)) ||
-    fail "ten window sizes left the game $((rss_sized - rss_opened)) KiB larger"
+# AddressSanitizer's quarantine, empty at the first reading, holds up to its 8 MiB at the second.
+sized_bound=8192
+ldd "$game" 2>/dev/null | grep -q libasan && sized_bound=$((sized_bound + 8192))
+((rss_sized - rss_opened < sized_bound)) ||
+    fail "ten window sizes left the game $((rss_sized - rss_opened)) KiB larger (bound $sized_bound KiB)"
 
 RANDOM=$seed
 keys=(Left Right z x)

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Sound files as people make them with common tools, each made here from nothing (sox, Python,
-# opusenc, lame), played by the real game as a cue (the jump's whoop) and as the music, and
-# recorded through OpenAL Soft's wave backend. The tone must come out at its pitch within 1 % and
-# its length within 10 ms, as the only thing sounding (the first time it sounds: a key let go
-# late on a busy machine may jump twice); the 5.1 Vorbis file's six tones each from its own
-# place, on stereo and on 5.1 output. Nothing may be said on stderr.
+# Sound files as people make them with common tools, and as tools and damage leave them, each
+# made here from nothing (sox, Python, opusenc, lame), played by the real game as a cue (the
+# jump's whoop) and as the music, and recorded through OpenAL Soft's wave backend. The tone must
+# come out at its pitch within 1 % and its length within 10 ms, as the only thing sounding (the
+# first time it sounds: a key let go late on a busy machine may jump twice); the 5.1 Vorbis
+# file's six tones each from its own place, on stereo and on 5.1 output. The music must loop:
+# three passes heard, one pass apart (the track's second of tone and silence, or what a cut or
+# untagged file really holds). Nothing may be said on stderr.
 #   sound_files.sh --list              the runs, CASE.ROLE one a line
 #   sound_files.sh GAME CASE.ROLE      one run; ROLE is cue or music (for the 5.1 file also
 #                                      cue_on_51 and music_on_51, recorded on 5.1 output)
 # Each case is one function, case_NAME FILE: it writes the sound as FILE plus the extension it
-# prints.
+# prints, and may set `pass_s` to the bounds of one pass of it as music ("LOW HIGH", seconds).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -59,6 +61,122 @@ case_vorbis_5_1() {
     sox -M "${inputs[@]}" -C 6 "$1.ogg" && echo ogg
 }
 
+# --- Files that end before their header says, or whose decoder cannot seek back --------------
+# one_pass: the default bounds of one pass of the music: the tone and its silence, within 10 ms.
+pass_s="0.99 1.01"
+# MP3 without an Xing or Info frame, as `lame -t` and many encoders write constant bit rate:
+# nothing says its encoder's delay or padding; the delay is left out, under a frame of padding
+# stays (1152 samples).
+case_mp3_without_xing() {
+    tone "$1.44k.wav" 44100 -b 16 && lame --quiet -t "$1.44k.wav" "$1.mp3" && echo mp3
+    pass_s="0.99 1.037"
+}
+# id3v24 IN OUT HOW: IN's frames behind an ID3v2.4 tag of a title ("plain"), behind one with its
+# footer ("footer"), or with one appended after them, footer and all ("appended").
+id3v24() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+src, dst, how = sys.argv[1:4]
+frames = open(src, 'rb').read()
+def syncsafe(n): return bytes([n >> 21 & 127, n >> 14 & 127, n >> 7 & 127, n & 127])
+body = b'\x03' + 'Across the moor'.encode()
+frame = b'TIT2' + syncsafe(len(body)) + b'\0\0' + body
+flags = 0 if how == 'plain' else 0x10
+tag = b'ID3\x04\x00' + bytes([flags]) + syncsafe(len(frame)) + frame
+footer = b'3DI\x04\x00' + bytes([flags]) + syncsafe(len(frame))
+out = frames + tag + footer if how == 'appended' else tag + (footer if how == 'footer' else b'') + frames
+open(dst, 'wb').write(out)
+PY
+}
+case_mp3_id3v24() { case_mp3 "$1.plain" >/dev/null && id3v24 "$1.plain.mp3" "$1.mp3" plain && echo mp3; }
+case_mp3_id3v24_footer() {
+    case_mp3 "$1.plain" >/dev/null && id3v24 "$1.plain.mp3" "$1.mp3" footer && echo mp3
+}
+case_mp3_id3v24_appended() {
+    case_mp3 "$1.plain" >/dev/null && id3v24 "$1.plain.mp3" "$1.mp3" appended && echo mp3
+}
+case_mp3_free_format() { # no bit rate in the frames' headers
+    tone "$1.44k.wav" 44100 -b 16 && lame --quiet --freeformat -b 320 "$1.44k.wav" "$1.mp3" && echo mp3
+}
+# MPEG-2.5 at 8 kHz: lame's frames of 72 bytes have no room for its Info frame; each loop came
+# 0.165 s late. Under a frame of padding stays (576 samples).
+case_mp3_mpeg25_8k() {
+    tone "$1.8k.wav" 8000 -b 16 && lame --quiet "$1.8k.wav" "$1.mp3" && echo mp3
+    pass_s="0.99 1.073"
+}
+# ogg_pages_changed IN OUT HOW: IN's last page cut in the middle ("cut") or its checksum spoiled
+# ("crc"); that page holds only the end of the silence.
+ogg_pages_changed() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+src, dst, how = sys.argv[1:4]
+data = bytearray(open(src, 'rb').read())
+at, pages = 0, []
+while at < len(data):
+    length = 27 + data[at + 26] + sum(data[at + 27:at + 27 + data[at + 26]])
+    pages.append((at, length))
+    at += length
+last, length = pages[-1]
+if how == 'cut':
+    data = data[:last + length // 2]
+else:
+    data[last + 22] ^= 0xFF
+open(dst, 'wb').write(bytes(data))
+PY
+}
+case_opus_cut_mid_page() {
+    case_opus "$1.whole" >/dev/null && ogg_pages_changed "$1.whole.opus" "$1.opus" cut && echo opus
+    pass_s="0.97 1.01"
+}
+case_opus_bad_page_crc() {
+    case_opus "$1.whole" >/dev/null && ogg_pages_changed "$1.whole.opus" "$1.opus" crc && echo opus
+    pass_s="0.97 1.01"
+}
+case_flac_cut_short() { # its last frame, of silence, cut short
+    tone "$1.whole.flac" 44100 -b 16 && head -c $(($(stat -c %s "$1.whole.flac") - 30)) "$1.whole.flac" >"$1.flac"
+    echo flac
+    pass_s="0.9 1.01"
+}
+# wav_made FILE KIND: a WAV of the tone, 44.1 kHz mono, written here: 16-bit PCM declaring twice
+# the data it holds ("past_end"), WAVE_FORMAT_EXTENSIBLE PCM of 24 valid bits in 32 ("ext24"),
+# RF64 with its sizes in a ds64 chunk ("rf64").
+wav_made() {
+    /usr/bin/python3 - "$1" "$2" "$tone_hz" "$tone_s" <<'PY'
+import math, struct, sys
+path, kind, hz, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+rate = 44100
+n = round(rate * seconds)
+tone = [0.5 * math.sin(2 * math.pi * hz * i / rate) for i in range(n)] + [0.0] * n
+chunk = lambda cid, body: cid + struct.pack('<I', len(body)) + body
+pcm = struct.pack('<%dh' % len(tone), *[round(v * 32767) for v in tone])
+fmt = struct.pack('<HHIIHH', 1, 1, rate, rate * 2, 2, 16)
+if kind == 'past_end':
+    body = b'WAVE' + chunk(b'fmt ', fmt) + b'data' + struct.pack('<I', 2 * len(pcm)) + pcm
+    out = b'RIFF' + struct.pack('<I', len(body) + len(pcm)) + body
+elif kind == 'ext24':
+    ints = struct.pack('<%di' % len(tone), *[round(v * 8388607) << 8 for v in tone])
+    pcm_guid = struct.pack('<IHH', 1, 0, 0x10) + bytes([0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71])
+    ext = struct.pack('<HHIIHHHHI', 0xFFFE, 1, rate, rate * 4, 4, 32, 22, 24, 4) + pcm_guid
+    body = b'WAVE' + chunk(b'fmt ', ext) + chunk(b'data', ints)
+    out = b'RIFF' + struct.pack('<I', len(body)) + body
+else:
+    ds64 = struct.pack('<QQQI', 4 + 36 + 24 + 8 + len(pcm), len(pcm), len(tone), 0)
+    body = b'WAVE' + chunk(b'ds64', ds64) + chunk(b'fmt ', fmt) + b'data' + b'\xff' * 4 + pcm
+    out = b'RF64' + b'\xff' * 4 + body
+open(path, 'wb').write(out)
+PY
+}
+case_wav_data_past_end() { wav_made "$1.wav" past_end && echo wav; }
+case_wav_extensible_24_in_32() { wav_made "$1.wav" ext24 && echo wav; }
+case_rf64() { wav_made "$1.wav" rf64 && echo wav; }
+# Two links of one shape, chained as a player's playlist tool would: both play, one after the
+# other, each pass two of the tone.
+case_vorbis_chained() {
+    tone "$1.a.ogg" 44100 -b 16 && tone "$1.b.ogg" 44100 -b 16 && cat "$1.a.ogg" "$1.b.ogg" >"$1.ogg"
+    echo ogg
+}
+case_upper_case_extension() { tone "$1.WAV" 44100 -b 16 && echo WAV; }
+
 if [[ "${1:-}" == "--list" ]]; then
     for name in $(declare -F | sed -n 's/^declare -f case_//p'); do
         echo "$name.cue" && echo "$name.music"
@@ -80,42 +198,80 @@ mkdir -p "$work/case"
 cp -rL "$PWD/res" "$work/case/res"
 sounds="$work/case/res/audio/sounds" music="$work/case/res/audio/music"
 rm -rf "$sounds" "$music" && mkdir -p "$sounds" "$music"
-ext="$(case_"$name" "$work/made")"
+case_"$name" "$work/made" >"$work/made.ext"
+ext="$(cat "$work/made.ext")"
 if [[ "$role" == cue* ]]; then
     cp "$work/made.$ext" "$sounds/jump.$ext"
 else
     cp "$work/made.$ext" "$music/level1.$ext"
 fi
 
-# heard: whether the recording so far holds any sound (the wave backend writes as it plays,
-# 16-bit or float).
-heard() {
-    /usr/bin/python3 -c '
-import sys
+# bursts_done: how many bursts of sound the recording holds so far, each followed by 50 ms of
+# quiet (the wave backend writes as it plays; its header's sizes are placeholders until the end).
+bursts_done() {
+    /usr/bin/python3 - "$work/out.wav" <<'EOF'
+import struct, sys
 import numpy as np
-data = open(sys.argv[1], "rb").read()
-at = data.find(b"data")
-body = data[at + 8:] if at >= 0 else b""
-body = body[:len(body) // 4 * 4]
-loud = np.abs(np.frombuffer(body, "<i2")).max() > 300 if body else False
-sys.exit(0 if loud else 1)' "$work/out.wav"
+try:
+    data = open(sys.argv[1], 'rb').read()
+except OSError:
+    data = b''
+at, fmt, body = 12, None, b''
+while at + 8 <= len(data):
+    cid, size = data[at:at + 4], struct.unpack('<I', data[at + 4:at + 8])[0]
+    if cid == b'fmt ':
+        fmt = data[at + 8:at + 8 + size]
+    if cid == b'data':
+        body = data[at + 8:]
+        break
+    at += 8 + size + size % 2
+if fmt is None or len(body) == 0:
+    print(0)
+    sys.exit()
+_, channels, rate, _, block, bits = struct.unpack('<HHIIHH', fmt[:16])
+body = body[:len(body) // block * block]
+kind, scale = ('<f4', 1.0) if bits == 32 else ('<i2', 32768.0)
+level = np.abs(np.frombuffer(body, kind).reshape(-1, channels) / scale).max(axis=1)
+# As the measure below takes them: above a tenth of the loudest, gaps under 20 ms bridged,
+# 50 ms long at least.
+loud = np.flatnonzero(level > 0.1 * level.max()) if level.max() > 0.01 else []
+if len(loud) == 0:
+    print(0)
+    sys.exit()
+breaks = np.flatnonzero(np.diff(loud) > 0.02 * rate)
+starts = np.concatenate(([loud[0]], loud[breaks + 1]))
+ends = np.concatenate((loud[breaks], [loud[-1]]))
+print(sum(1 for s, e in zip(starts, ends) if e - s > 0.05 * rate and len(level) - e > 0.05 * rate))
+EOF
+}
+# wait_bursts COUNT: until the recording holds COUNT bursts done, for as long as a busy machine
+# may take; whether they came.
+wait_bursts() {
+    local i
+    for ((i = 0; i < 600; i++)); do
+        (($(bursts_done) >= $1)) && return 0
+        kill -0 "$game_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
 }
 
 start_game "$work/case"
 id="$(wait_window)"
-sleep 2.5 # landed, even in the sanitizer build on a busy machine
 if [[ "$role" == cue* ]]; then
     # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
     # nothing: pressed again until its sound is heard. A second jump comes only after landing,
     # so the first burst is still one whole sound.
-    for ((i = 0; i < 6; i++)); do
+    for ((i = 0; i < 20; i++)); do
         xdotool windowfocus --sync "$id" 2>/dev/null || true
         hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
-        sleep 2
-        ! heard || break
+        for ((j = 0; j < 30; j++)); do
+            (($(bursts_done) >= 1)) && break 2
+            sleep 0.1
+        done
     done
 else
-    sleep 2.5 # three loops of the music, at least
+    wait_bursts 3 || fail "the music did not sound three times (bursts: $(bursts_done))"
 fi
 press_escape "$id"
 wait_exit 10
@@ -128,10 +284,10 @@ if grep -qv '^Setting vertical sync not supported$' "$work/stderr"; then fail "l
 # music's second loop, clear of any start) the tone's pitch, its share of the burst's energy
 # and where each tone of the 5.1 file came out.
 said="$(/usr/bin/python3 - "$work/out.wav" "$role" "$tone_hz" "$tone_s" "${surround_tones[*]}" \
-    "$name" <<'EOF'
+    "$name" "$pass_s" <<'EOF'
 import struct, sys
 import numpy as np
-path, role, hz, seconds, surround, name = sys.argv[1:7]
+path, role, hz, seconds, surround, name, pass_s = sys.argv[1:8]
 hz, seconds = float(hz), float(seconds)
 data = open(path, 'rb').read()
 at, fmt = 12, None
@@ -171,6 +327,13 @@ if not music and len(bursts) < 1:
 start, end = bursts[1] if music else bursts[0]
 length = (end - start + 1) / rate
 lines = ['%d channels at %d Hz; burst of %.4f s' % (channels, rate, length)]
+if music:
+    # One pass of the track from one burst to the next: it loops, and on time.
+    low, high = (float(b) for b in pass_s.split())
+    passes = [(b[0] - a[0]) / rate for a, b in zip(bursts[:3], bursts[1:3])]
+    lines.append('passes of %s s' % ' and '.join('%.4f' % p for p in passes))
+    if any(not low <= p <= high for p in passes):
+        lines.append('FAIL: a pass not within %g to %g s' % (low, high))
 if abs(length - seconds) > 0.010:
     lines.append('FAIL: lasted %.4f s, not %.3f' % (length, seconds))
 piece = out[start + int(0.05 * rate):end - int(0.05 * rate)]

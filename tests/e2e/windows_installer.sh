@@ -14,7 +14,7 @@ setup="$(realpath "$1")" zip="$(realpath "$2")" fresh="$3"
 e2e_begin
 export WINEPREFIX="$work/prefix"
 # Wine's server ended before the prefix goes.
-trap 'wineserver --kill 2>/dev/null; wineserver --wait 2>/dev/null; cleanup' EXIT
+trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || true; cleanup' EXIT
 cp -a --reflink=auto "$fresh" "$WINEPREFIX"
 wineboot >/dev/null 2>&1 || true
 wineserver --wait

@@ -25,8 +25,22 @@ window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 # play_windows_game EXE FOLDER: the game played as a player would, from FOLDER: the window
 # opens at the scene's size, Right scrolls the ground, the sound is recorded (OpenAL Soft's wave
 # backend) and is not silent, Escape ends it with status 0. Sets `changed` (ground pixels that
-# Right changed) and `peak` (the recording's). Keeps the walked grab in $work/walked.png.
+# Right changed) and `peak` (the recording's). Keeps the walked grab in $work/walked.png. Under
+# load Wine now and then kills a program as it exits (SIGKILL, status 137), as with the unit
+# tests: that round is played once more, and the second decides.
 play_windows_game() {
+    play_round "$@"
+    if [[ "$exit_status" == 137 ]]; then
+        echo "windows: Wine killed the game as it exited after Escape; played once more" >&2
+        play_round "$@"
+    fi
+    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
+    [[ -s "$work/out.wav" ]] || fail "OpenAL Soft recorded nothing"
+    peak="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the recording is silent (peak ${peak:-?})"
+}
+
+play_round() {
     local exe="$1" folder="$2" id geometry i
     rm -f "$work/out.wav"
     printf '%s\n' '[general]' 'drivers=wave' '[wave]' "file=$(winepath -w "$work/out.wav")" \
@@ -48,10 +62,6 @@ play_windows_game() {
     ((changed > 1000)) || fail "the ground did not scroll in a minute of Right ($changed px changed)"
     press_escape "$id"
     wait_exit 60
-    [[ "$exit_status" == 0 ]] || fail "exit status $exit_status after Escape"
-    [[ -s "$work/out.wav" ]] || fail "OpenAL Soft recorded nothing"
-    peak="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')"
-    awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the recording is silent (peak ${peak:-?})"
 }
 
 # close_box: waits for the game's message box (a window titled Trudgemoor that is not
