@@ -772,9 +772,8 @@ TEST(HeldKey, ARepeatIsNotASecondPress) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows sends no release while a key is held; xdotool is X's";
 #else
-    const auto* run = ::testing::UnitTest::GetInstance();
-    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 0)
-        GTEST_SKIP() << "other tests ran first in this process, so SFML's display is theirs: run "
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "other tests run in this process, and SFML's display may be theirs: run "
                         "it in a process of its own, as ctest does";
     OwnDisplay own;
     ASSERT_FALSE(own.display.empty()) << "no X server of the test's own";
