@@ -22,8 +22,11 @@ testing=0
 [[ "${1:-}" == --test ]] && testing=1
 if ((EUID != 0)); then
     # Making a root, and entering it, takes root's rights.
-    command -v sudo >/dev/null ||
-        { echo "portable: making and entering Debian roots needs root; run this as root" >&2; exit 1; }
+    command -v sudo >/dev/null || {
+        echo "portable: making and entering Debian roots needs root; as root, run" \
+            "su -c 'bash $root/tools/portable.sh $*'" >&2
+        exit 1
+    }
     exec sudo --preserve-env=TRUDGEMOOR_BUILD,TRUDGEMOOR_PORTABLE_BUILD,TRUDGEMOOR_PORTABLE_CACHE \
         bash "$0" "$@"
 fi
