@@ -11,6 +11,7 @@
 #include "ProcessLimits.hpp"
 #include "RefusalDialog.hpp"
 #include "ResourceFolder.hpp"
+#include "Resources.hpp"
 #include "Terminal.hpp"
 
 #include <exception>
@@ -39,14 +40,16 @@ int main(int argc, char** argv) {
         writeCommandLineAnswer(out.str(), err.str());
         return *answered;
     }
-    // Before any thread, window or GL driver: they are fitted to the process's limits.
-    if (const std::string tooLittle = fitToProcessLimits(); !tooLittle.empty())
-        return stopWith(tooLittle);
     // Before the window: a signal that comes as it appears ends the game as its close button
     // does, status 0. One that comes while the game loads is seen at its first frame.
     catchEndSignals();
     try {
         enterGameFolder(holdsNeededFiles);
+        // Before any thread, window or GL driver: they are fitted to the process's limits, with
+        // the pictures of the folder the game plays from.
+        if (const std::string tooLittle = fitToProcessLimits(picturesBeyondOwnMb());
+            !tooLittle.empty())
+            return stopWith(tooLittle);
         // Before the Game: its window and pictures would make SFML abort without a display, or
         // crash on one without a usable OpenGL.
         requireDisplay();

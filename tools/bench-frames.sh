@@ -92,6 +92,7 @@ function median(list, n,    sorted, i, j, t) {
     return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
 }
 {
+    delete field # a figure an older build does not print stays out, not the line before's
     for (i = 1; i <= NF; i++) {
         split($i, kv, "=")
         field[kv[1]] = kv[2]
@@ -143,6 +144,6 @@ END {
     }
     print ""
     print "targets: the render thread'"'"'s CPU per frame <= 0.60 x bare_unfiltered and peak memory"
-    print "<= 1.25 x bare_filtered at every size; the first frame no later than bare_filtered'"'"'s at"
-    print "800 x 800 and 1920 x 1080"
+    print "<= 1.25 x bare_filtered at every size; the first frame at most 1.10 x bare_filtered'"'"'s at"
+    print "every size"
 }' "$lines"

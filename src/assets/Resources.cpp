@@ -178,22 +178,28 @@ struct Declared {
     std::uint64_t width, height;
 };
 
-// Stops the start, before any picture is decoded, when the pictures in res/textures would take
-// more than maxTotalPicturePixels together, naming the largest. Only those that would load
-// count: one too large on its own is left empty anyway.
-void requirePictureBudget() {
+// The pictures in res/textures that would load, as their headers declare them: one too large on
+// its own is left empty anyway.
+std::vector<Declared> declaredPictures() {
     std::vector<Declared> declared;
-    std::uint64_t total = 0;
     std::error_code error;
     for (fs::directory_iterator entry(pictureFiles.folder, error), end; !error && entry != end;
          entry.increment(error)) {
         Declared picture{entry->path(), 0, 0};
         if (pictureDeclaredSize(picture.file.string(), picture.width, picture.height) &&
-            pictureSizeFits(picture.width, picture.height, ~0u)) {
-            total += picture.width * picture.height;
+            pictureSizeFits(picture.width, picture.height, ~0u))
             declared.push_back(picture);
-        }
     }
+    return declared;
+}
+
+// Stops the start, before any picture is decoded, when the pictures in res/textures would take
+// more than maxTotalPicturePixels together, naming the largest.
+void requirePictureBudget() {
+    std::vector<Declared> declared = declaredPictures();
+    std::uint64_t total = 0;
+    for (const Declared& picture : declared)
+        total += picture.width * picture.height;
     if (total <= maxTotalPicturePixels)
         return;
     std::sort(declared.begin(), declared.end(), [](const Declared& a, const Declared& b) {
@@ -213,6 +219,16 @@ void requirePictureBudget() {
                        joined(largest) + "; remove the pictures that are not the game's own");
 }
 } // namespace
+
+std::uint64_t picturesBeyondOwnMb() {
+    constexpr std::uint64_t ownPixels = 3200000, bytesPerPixel = 12;
+    std::uint64_t total = 0;
+    for (const Declared& picture : declaredPictures())
+        total += picture.width * picture.height;
+    // Past the budget the start stops anyway, before anything is decoded.
+    total = std::min(total, maxTotalPicturePixels);
+    return total > ownPixels ? ((total - ownPixels) * bytesPerPixel) >> 20 : 0;
+}
 
 void loadResources() {
     requirePictureBudget();

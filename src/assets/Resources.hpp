@@ -21,6 +21,12 @@ std::vector<std::string> neededPictureKeys();
 // but fourteen pictures of 4096 × 4096 took 1.6 GB and 9 to 14 s before the window opened.
 constexpr std::uint64_t maxTotalPicturePixels = 24000000;
 
+// The address space, in MB, that the pictures in res/textures take beyond the game's own, as
+// their headers declare them (those that would load): 12 bytes a pixel, measured as 10.6 with a
+// 4000 × 3000 backdrop and a 3000 × 3000 extra, the GPU's copies and mipmaps included. Read before
+// any window or thread, for fitToProcessLimits.
+std::uint64_t picturesBeyondOwnMb();
+
 // Fills the catalogue from res/ under the working directory (the pictures, the font, then the
 // sounds) and checks it, before any window opens. Throws StartupError naming, in one message,
 // every needed picture and the font that is missing or loaded empty, with the file that would

@@ -109,7 +109,9 @@ namespace {
 // check window of the window manager there is (its end).
 class DesktopWatch {
   public:
-    explicit DesktopWatch(Display* display) : display(display), root(DefaultRootWindow(display)) {
+    explicit DesktopWatch(Display* display)
+        : display(display), root(DefaultRootWindow(display)),
+          checkName(xAtom("_NET_SUPPORTING_WM_CHECK")) {
         int error = 0;
         randr = XRRQueryExtension(display, &randrEvents, &error);
         if (randr)
@@ -134,7 +136,7 @@ class DesktopWatch {
                 check = None;
                 any = true;
             } else if (event.type == PropertyNotify && event.xproperty.window == root &&
-                       event.xproperty.atom == xAtom("_NET_SUPPORTING_WM_CHECK")) {
+                       event.xproperty.atom == checkName) {
                 watchWindowManager();
                 any = true;
             }
@@ -154,6 +156,7 @@ class DesktopWatch {
 
     Display* display;
     Window root;
+    Atom checkName; // the root's property that names the window manager's check window
     bool randr = false;
     int randrEvents = 0;
     Window check = None;

@@ -20,8 +20,10 @@ namespace {
 constexpr std::uint64_t unbounded = ~std::uint64_t(0);
 }
 
-RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint64_t cores) {
-    if (freeTasks < tasksOfTheGame || freeMb < addressSpaceToPlayMb)
+RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint64_t cores,
+                        std::uint64_t picturesMb) {
+    const std::uint64_t needed = addressSpaceToPlayMb + picturesMb;
+    if (freeTasks < tasksOfTheGame || freeMb < needed)
         return {false, 0, false};
     std::uint64_t threads = cores;
     std::uint64_t tasksLeft = freeTasks - tasksOfTheGame;
@@ -32,7 +34,7 @@ RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint
     }
     // Renderer threads only from what is left once the game has room to grow (a larger window's
     // strips, sounds played later).
-    const std::uint64_t kept = addressSpaceToPlayMb + addressSpaceToGrowMb;
+    const std::uint64_t kept = needed + addressSpaceToGrowMb;
     if (freeMb != unbounded)
         threads = std::min(threads,
                            freeMb > kept ? (freeMb - kept) / addressSpacePerRendererThreadMb : 0);
@@ -40,7 +42,7 @@ RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint
 }
 
 #if defined(_WIN32)
-std::string fitToProcessLimits() {
+std::string fitToProcessLimits(std::uint64_t) {
     return ""; // Windows sets neither limit on a program
 }
 #else
@@ -82,7 +84,7 @@ std::uint64_t softLimit(int resource) {
 }
 } // namespace
 
-std::string fitToProcessLimits() {
+std::string fitToProcessLimits(std::uint64_t picturesMb) {
     // Root's tasks are not bounded by the kernel, whatever the limit says.
     const std::uint64_t taskLimit = getuid() == 0 ? unbounded : softLimit(RLIMIT_NPROC);
     const std::uint64_t running = taskLimit == unbounded ? 0 : tasksOfThisUser();
@@ -93,14 +95,17 @@ std::string fitToProcessLimits() {
     const std::uint64_t freeMb = spaceLimit == unbounded ? unbounded : spaceLimit >> 20;
 
     const std::uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const RendererFit fit = fitRenderer(freeTasks, freeMb, cores);
+    const RendererFit fit = fitRenderer(freeTasks, freeMb, cores, picturesMb);
     if (freeTasks < tasksOfTheGame)
         return "too few tasks left to start: this user may run " + std::to_string(taskLimit) +
                " (ulimit -u) and runs " + std::to_string(running) + ", and the game needs " +
                std::to_string(tasksOfTheGame) + " more; close other programs or raise the limit";
     if (!fit.fits)
-        return "ran out of memory: the game needs " + std::to_string(addressSpaceToPlayMb) +
-               " MB of address space and its limit is " + std::to_string(freeMb) +
+        return "ran out of memory: the game needs " +
+               std::to_string(addressSpaceToPlayMb + picturesMb) + " MB of address space" +
+               (picturesMb ? " (" + std::to_string(picturesMb) + " MB of it for its pictures)"
+                           : std::string()) +
+               " and its limit is " + std::to_string(freeMb) +
                " MB (ulimit -v); close other programs or give the game more memory";
     if (freeMb != unbounded) {
 #if defined(__GLIBC__)

@@ -27,16 +27,18 @@ constexpr std::uint64_t addressSpacePerRendererThreadMb = 16;
 constexpr std::uint64_t addressSpaceToGrowMb = 64;
 
 // How the renderer is fitted: its threads (no more than `cores`) and whether Mesa's shader cache
-// keeps its thread, given the tasks the user may still start (`freeTasks`) and the address space
-// left (`freeMb`), either of which may be unbounded (~0). `fits` is false when even no renderer
-// thread leaves room to start.
+// keeps its thread, given the tasks the user may still start (`freeTasks`), the address space
+// left (`freeMb`), either of which may be unbounded (~0), and what pictures beyond the game's own
+// take besides (`picturesMb`). `fits` is false when even no renderer thread leaves room to start.
 struct RendererFit {
     bool fits;
     std::uint64_t threads;
     bool shaderCache;
 };
-RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint64_t cores);
+RendererFit fitRenderer(std::uint64_t freeTasks, std::uint64_t freeMb, std::uint64_t cores,
+                        std::uint64_t picturesMb = 0);
 
 // Fits the process to its limits (sets LP_NUM_THREADS and, under an address-space limit, one heap
-// arena for all threads); empty when the game can start, else the line that says why not.
-std::string fitToProcessLimits();
+// arena for all threads), pictures beyond the game's own taking `picturesMb` more; empty when the
+// game can start, else the line that says why not.
+std::string fitToProcessLimits(std::uint64_t picturesMb);

@@ -739,6 +739,21 @@ case_address_space_400_mb() { address_space 400 plays; } # a segmentation fault 
 case_address_space_500_mb() { address_space 500 plays; } #
 case_address_space_1_gb() { address_space 1024 plays; }  # ran out in its GL driver's threads
 case_address_space_4_gb() { address_space 4096 plays; }  #
+# large_pictures: a backdrop of 4000 × 3000 and an extra picture of 3000 × 3000, within the budget
+# of pixels but some 230 MB more of address space than the game's own.
+large_pictures() {
+    write_grey_png "$textures/background.png" 4000 3000
+    write_grey_png "$textures/extra.png" 3000
+}
+case_address_space_500_mb_with_large_pictures() { # it said only "no room left to start"
+    address_space 500 stops
+    large_pictures
+    stops "ran out of memory: the game needs [0-9]+ MB of address space \\([0-9]+ MB of it for its pictures\\) and its limit is 500 MB \\(ulimit -v\\); close other programs or give the game more memory"
+}
+case_address_space_1_gb_with_large_pictures() { # eight lines of failed GL calls at 350 MB
+    address_space 1024 plays
+    large_pictures
+}
 # tasks_limited N: the game as an ordinary user (a user id of this test's own, which no other
 # process has) who may run N tasks (`ulimit -u`); it plays, and its music is heard.
 tasks_limited() {

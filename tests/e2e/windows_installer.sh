@@ -24,9 +24,13 @@ installed="$user_dir/AppData/Local/Programs/Trudgemoor"
 shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Trudgemoor.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trudgemoor'
 # What the prefix holds: its files (Windows' temporary folders left out) and its registry keys.
+# Folders are left out too: Wine makes a user's shell folders (the Start menu's) only when a
+# program first asks for them, where Windows has them from the start; the installer's own
+# folder and the shortcut are checked by name.
 prefix_state() {
     wineserver --wait # the registry is written to its files when Wine's server ends
-    (cd "$WINEPREFIX" && find drive_c \( -ipath '*/temp' -prune \) -o -print | LC_ALL=C sort)
+    (cd "$WINEPREFIX" && find drive_c \( -ipath '*/temp' -prune \) -o ! -type d -print |
+        LC_ALL=C sort)
     grep -h '^\[' "$WINEPREFIX"/*.reg | sed 's/\] [0-9]*$/]/' | LC_ALL=C sort
 }
 prefix_state >"$work/before"

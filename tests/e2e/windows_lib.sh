@@ -11,11 +11,17 @@ start_windows_game() {
 }
 
 # wait_windows_window: the id of the game's window (or its message box), once it is mapped. A
-# minute: a Wine program's first window waits for Wine's own start on a busy machine.
+# minute: a Wine program's first window waits for Wine's own start on a busy machine. Searched
+# again and again rather than by xdotool's --sync, which dies when a window it looks at goes
+# (Wine's short-lived windows do).
 wait_windows_window() {
-    local id
-    id="$(timeout 60 xdotool search --sync --onlyvisible --name '^Trudgemoor$' | head -n 1)" ||
-        fail "no window titled Trudgemoor within a minute"
+    local id="" i
+    for ((i = 0; i < 300; i++)); do
+        id="$(xdotool search --onlyvisible --name '^Trudgemoor$' 2>/dev/null | head -n 1 || true)"
+        [[ -n "$id" ]] && break
+        sleep 0.2
+    done
+    [[ -n "$id" ]] || fail "no window titled Trudgemoor within a minute"
     echo "$id"
 }
 

@@ -31,6 +31,9 @@ if [[ ! -f "$made/done" ]]; then
     fi
     flock -u 8
 fi
+# Readable by every user (Wine leaves a file of its server's readable by its owner alone), so a
+# user who cannot write the cache copies the prefix root made.
+[[ -O "$made" ]] && chmod -R a+rX "$made"
 export WINEPREFIX="$build/wine"
 if [[ ! -f "$WINEPREFIX/done" || "$made/done" -nt "$WINEPREFIX/done" ]]; then
     rm -rf "$WINEPREFIX"
