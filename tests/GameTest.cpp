@@ -147,8 +147,10 @@ TEST_F(GameTest, AStepRunsControlsThenEveryTickThenTheStatusThenRestartsTheClock
     EXPECT_EQ(game->getWorld().player.getX(), 5);
     Entity* finish = findEntity("Finish", game->getWorld().entities);
     EXPECT_EQ(finish->getSprite().getPosition(), sf::Vector2f(1995.f, 145.f));
+    // The wisp, where its constructor left it, stands on the bag and has waited the 2.5 s played
+    // since the start: it punched in this step's tick, before the status was rebuilt.
     EXPECT_EQ(game->requestFrame().words(Layer::status).getString(),
-              "Sand: 100%\nBag health: 100%\nTime: 2");
+              "Sand: 100%\nBag health: 99%\nTime: 2");
 }
 
 TEST_F(GameTest, NoFrameShowsTheWorldBeforeTheFirstStepHasPlacedIt) {
@@ -451,20 +453,21 @@ TEST_F(GameTest, PWhilePausedRunsNoStepAndTheTimePlayedLeavesThePauseOut) {
 }
 
 // The process stopped (Ctrl+Z, a laptop's lid): the frame after comes seconds after the one
-// before. It pauses as a focus loss does, and the stop is left out of the time played.
-TEST_F(GameTest, AFrameOverASecondAfterTheOneBeforeIsAPauseWithTheGapLeftOut) {
+// before. It pauses as a focus loss does, and the stop is left out of the time played; a frame
+// as late on a busy machine, with no stop, plays on.
+TEST_F(GameTest, AStopIsAPauseWithTheGapLeftOutAndALateFrameAlonePlaysOn) {
     const KeyState right = keys(true, false, false, false);
     frame(ms(12.f), right, sf::seconds(2.5f));
-    game->frameGap(sf::milliseconds(1000), sf::seconds(2.5f)); // a slow frame, still play
+    EXPECT_TRUE(frame(ms(3000.f), right, sf::seconds(5.5f))); // late, still play
     EXPECT_FALSE(game->getPause().paused());
-    frame(ms(12.f), right, sf::seconds(2.6f));
-    game->frameGap(sf::seconds(3.f), sf::seconds(2.6f));
+    EXPECT_EQ(statusTime(*game), "Time: 5");
+    game->stopped(sf::seconds(5.5f));
     EXPECT_TRUE(game->getPause().paused());
-    EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(5.6f)));
-    EXPECT_EQ(game->getPause().played(sf::seconds(5.6f)), sf::seconds(2.6f));
+    EXPECT_FALSE(frame(ms(3000.f), right, sf::seconds(8.5f)));
+    EXPECT_EQ(game->getPause().played(sf::seconds(8.5f)), sf::seconds(5.5f));
     game->handleEvent(keyPressed(sf::Keyboard::P));
-    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(6.1f)));
-    EXPECT_EQ(statusTime(*game), "Time: 3"); // 3.1 s played, not 6.1
+    EXPECT_TRUE(frame(ms(50.f), right, sf::seconds(9.1f)));
+    EXPECT_EQ(statusTime(*game), "Time: 6"); // 6.1 s played, not 9.1
 }
 
 TEST_F(GameTest, WhilePausedTheSceneIsDimmedUnderTheBannerAndStandsStill) {
@@ -772,9 +775,8 @@ TEST(HeldKey, ARepeatIsNotASecondPress) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows sends no release while a key is held; xdotool is X's";
 #else
-    const auto* run = ::testing::UnitTest::GetInstance();
-    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 0)
-        GTEST_SKIP() << "other tests ran first in this process, so SFML's display is theirs: run "
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "other tests run in this process, and SFML's display may be theirs: run "
                         "it in a process of its own, as ctest does";
     OwnDisplay own;
     ASSERT_FALSE(own.display.empty()) << "no X server of the test's own";

@@ -43,3 +43,15 @@ TEST(PlayClock, AReadingFromBeforeTheStopPausesForNoTime) {
     clock.go(s(4));
     EXPECT_EQ(clock.played(s(6)), s(6));
 }
+
+// A stop noticed late reaches back; never into the pause before it, or that span would be left
+// out twice.
+TEST(PlayClock, AStopReachingBackBeforeTheLastGoingOnStopsThere) {
+    PlayClock clock;
+    clock.stop(s(10));
+    clock.go(s(20));
+    clock.stop(s(15));
+    EXPECT_EQ(clock.played(s(30)), s(10));
+    clock.go(s(25));
+    EXPECT_EQ(clock.played(s(26)), s(11));
+}

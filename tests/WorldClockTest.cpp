@@ -49,3 +49,19 @@ TEST(WorldClock, AStopNoticedLateIsLeftOutWholeBackToTheLastPause) {
     EXPECT_GE(WorldClock::played(), wentOn);
     WorldClock::goOn();
 }
+
+// In the game the world's clocks read the game clock's readings the shell hands on, and stand
+// while the shell's pause stops the one time played.
+TEST(WorldClock, FollowsTheReadingsHandedToItAndThePlayedClocksStops) {
+    WorldClock::follow(sf::seconds(5.f));
+    WorldClock clock;
+    WorldClock::follow(sf::seconds(6.5f));
+    EXPECT_EQ(clock.getElapsedTime(), sf::seconds(1.5f));
+    WorldClock::playedClock().stop(sf::seconds(7.f));
+    WorldClock::follow(sf::seconds(9.f));
+    EXPECT_EQ(clock.getElapsedTime(), sf::seconds(2.f));
+    WorldClock::playedClock().go(sf::seconds(10.f));
+    WorldClock::follow(sf::seconds(10.5f));
+    EXPECT_EQ(clock.restart(), sf::seconds(2.5f));
+    EXPECT_EQ(clock.getElapsedTime(), sf::Time::Zero);
+}

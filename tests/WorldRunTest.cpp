@@ -19,8 +19,8 @@ KeyState held(bool right, bool attack) {
 }
 
 // The real game with the project's own res/, played by a script: every frame is given a step
-// clock past the gate and a game clock that runs 16 ms a frame. The Monster's punches and the
-// sand's leaking follow their own real clocks, so parts of the run wait in real time.
+// clock past the gate and a game clock that runs 16 ms a frame, which the Monster's punches and
+// the sand's leaking follow too.
 class WorldRun : public ::testing::Test {
   protected:
     void step(KeyState keys = {}) {

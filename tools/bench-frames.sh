@@ -12,7 +12,10 @@
 #                    the yardstick for start-up and memory;
 #   game             the game's frame harness (bench/FrameHarness.cpp).
 # Figures: the render thread's CPU time per frame (and of it, the part in the kernel), the whole
-# process's, time from launch to the first displayed frame, peak resident memory.
+# process's, time from launch to the first displayed frame, peak resident memory. Besides, at
+# 800 x 800 and 1920 x 1080, the bare unfiltered program and the game once more with Mesa's own
+# threads (one a core, as on a player's machine): the whole process's CPU per frame, all its
+# threads, the software renderer's included.
 #
 #   bash tools/bench-frames.sh [ROUNDS [FRAMES]]     (default 5 rounds of 600 frames, ~15 min)
 #
@@ -50,6 +53,12 @@ for size in "${sizes[@]}"; do
         labels+=("$size.reference")
         commands+=("$reference $paced")
     fi
+done
+for size in 800x800 1920x1080; do
+    paced="--paced --window $size"
+    labels+=("$size.bare_threads" "$size.game_threads")
+    commands+=("env -u LP_NUM_THREADS $bench/trudgemoor_baseline --filtering none $paced"
+        "env -u LP_NUM_THREADS $bench/trudgemoor_frames $paced")
 done
 
 lines="$bench_tmp/lines"
@@ -141,6 +150,19 @@ END {
             }
             printf "\n"
         }
+    }
+    printf "\nwhole process, Mesa'"'"'s own threads: %-14s %16s %12s %15s\n", "", "bare_threads", "game_threads", "game/bare"
+    for (s = 1; s <= count; s++) {
+        at = size[s]
+        if (!((at ".game_threads") in n)) continue
+        for (p in n) {
+            delete list
+            for (i = 1; i <= n[p]; i++) list[i] = value[p, "cpu_us_per_frame", i]
+            m[p] = median(list, n[p])
+        }
+        ratio = m[at ".bare_threads"] > 0 ? m[at ".game_threads"] / m[at ".bare_threads"] : 0
+        printf "%-10s cpu_us_per_frame (all threads)      %16.1f %12.1f %15.3f\n", at,
+            m[at ".bare_threads"], m[at ".game_threads"], ratio
     }
     print ""
     print "targets: the render thread'"'"'s CPU per frame <= 0.60 x bare_unfiltered and peak memory"

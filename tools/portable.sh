@@ -22,8 +22,11 @@ testing=0
 [[ "${1:-}" == --test ]] && testing=1
 if ((EUID != 0)); then
     # Making a root, and entering it, takes root's rights.
-    command -v sudo >/dev/null ||
-        { echo "portable: making and entering Debian roots needs root; run this as root" >&2; exit 1; }
+    command -v sudo >/dev/null || {
+        echo "portable: making and entering Debian roots needs root; as root, run" \
+            "su -c 'bash $root/tools/portable.sh $*'" >&2
+        exit 1
+    }
     exec sudo --preserve-env=TRUDGEMOOR_BUILD,TRUDGEMOOR_PORTABLE_BUILD,TRUDGEMOOR_PORTABLE_CACHE \
         bash "$0" "$@"
 fi
@@ -54,11 +57,12 @@ fi
 # The archive the machine uses, for the roots of every release: its Debian mirror and its
 # security mirror, from the lists of either form.
 lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources)
-mirror="$(cat "${lists[@]}" 2>/dev/null | grep -oE '^(URIs:|deb) +[a-z]+://[^ ]*/debian/?( |$)' |
-    awk 'NR == 1 { print $2 }' || true)"
-security="$(cat "${lists[@]}" 2>/dev/null |
-    grep -oE '^(URIs:|deb) +[a-z]+://[^ ]*/debian-security/?( |$)' | awk 'NR == 1 { print $2 }' ||
-    true)"
+# uri PATH: the first address of the lists that ends in PATH.
+uri() {
+    cat "${lists[@]}" 2>/dev/null | sed 's/^deb \[[^]]*\]/deb/' |
+        grep -oE "^(URIs:|deb) +[a-z]+://[^ ]*/$1/?( |\$)" | awk 'NR == 1 { print $2 }' || true
+}
+mirror="$(uri debian)" security="$(uri debian-security)"
 mirror="${mirror:-http://deb.debian.org/debian}" security="${security:-${mirror}-security}"
 
 # make_root NAME SUITE VARIANT PACKAGES [RECIPE...]: a root of SUITE with PACKAGES (a comma-

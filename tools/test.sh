@@ -46,8 +46,15 @@ part sanitizer "$sanitizer" suite sanitizer "$sanitizer" "-DTRUDGEMOOR_SANITIZE=
 # Third, the Windows build: its unit tests and its zip played under Wine (tools/windows.sh).
 part windows "${TRUDGEMOOR_WINDOWS_BUILD:-$root/build-windows}" "$root/tools/windows.sh" --test
 # Fourth, the portable Linux build, its frame held against the normal build's (tools/portable.sh).
-part portable "${TRUDGEMOOR_PORTABLE_BUILD:-$root/build-portable}" \
-    env TRUDGEMOOR_BUILD="$normal" "$root/tools/portable.sh" --test
+# Making and entering its roots needs root: a user without sudo is told the command, and the
+# part is left out of the verdict.
+portable="${TRUDGEMOOR_PORTABLE_BUILD:-$root/build-portable}"
+if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+    echo "== portable ($portable): skipped: making and entering Debian roots needs root; as root," \
+        "run su -c 'TRUDGEMOOR_BUILD=$normal bash $root/tools/portable.sh --test'" >>"$summaries"
+else
+    part portable "$portable" env TRUDGEMOOR_BUILD="$normal" "$root/tools/portable.sh" --test
+fi
 
 echo
 cat "$summaries"

@@ -30,6 +30,9 @@ class FramePacer {
     // `frame` is how long the frame just shown took, from its start to the return of display(),
     // the rest before it not included. Returns the rest to take before the next frame.
     sf::Time restAfter(sf::Time frame);
+    // The loop rested without a frame shown: the next frame, too, starts at an arbitrary point
+    // of the refresh.
+    void slept() { restedBefore = true; }
     bool pacing() const { return paced; }
 
   private:

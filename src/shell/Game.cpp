@@ -9,8 +9,11 @@
 #include "ResourceNames.hpp"
 #include "Resources.hpp"
 #include "Scene.hpp"
+#include "Stops.hpp"
 #include "WindowManners.hpp"
 #include "WindowPlacement.hpp"
+#include "WindowShown.hpp"
+#include "WorldClock.hpp"
 #include "globals.hpp"
 
 #include <SFML/System/Sleep.hpp>
@@ -35,6 +38,7 @@ Game::Game(bool soundDevice) : soundDevice(soundDevice) {
     openWindow();
     stepClock.restart();
     gameClock.restart();
+    WorldClock::follow(sf::Time::Zero); // the world's clocks read the game clock from here on
     setUpTexts();
     assembleWorld();
 }
@@ -89,28 +93,36 @@ void Game::run() {
     setPauseOnFocusLoss(true);
     pads.pickUpPlugged();
     hint.showPad(pads.anyPlugged());
+    watchStops(window.getSystemHandle());
     FramePacer pacer(syncRefused);
     sf::Clock frameClock;
-    sf::Clock betweenFrames;
+    SuspendClocks suspendClocks = readSuspendClocks();
     sf::Time previousReading = gameClock.getElapsedTime();
     while (window.isOpen()) {
         // Closed as by its close button: the frame still completes, and the loop ends.
         if (endSignalled())
             window.close();
         const sf::Time reading = gameClock.getElapsedTime();
-        frameGap(betweenFrames.restart(), previousReading);
+        const SuspendClocks clocks = readSuspendClocks();
+        if (stopEnded() || sleptBetween(suspendClocks, clocks))
+            stopped(previousReading);
+        suspendClocks = clocks;
         previousReading = reading;
+        const long shownBefore = shownFrames;
         frame(stepClock.getElapsedTime(), reading, [this] { return liveKeys(); });
-        const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
-        if (rest > sf::Time::Zero)
+        if (shownFrames == shownBefore) {
+            sf::sleep(sf::microseconds(FramePacer::pacedFrameMicroseconds));
+            pacer.slept();
+        } else if (const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
+                   rest > sf::Time::Zero) {
             sf::sleep(rest);
+        }
         frameClock.restart();
     }
 }
 
-void Game::frameGap(sf::Time gap, sf::Time previousReading) {
-    if (gap > longestFrameGap)
-        pause.pause(previousReading, gap);
+void Game::stopped(sf::Time previousReading) {
+    pause.pause(previousReading);
 }
 
 KeyState Game::liveKeys() const {
@@ -119,6 +131,7 @@ KeyState Game::liveKeys() const {
 
 bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys) {
     clockReading = sinceStart;
+    WorldClock::follow(sinceStart);
     frameTime = pause.played(sinceStart);
     sf::Event event;
     while (window.pollEvent(event))
@@ -141,12 +154,23 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
                        effects.emptyBagShown() ? &effects.getEmptyBagBanner() : nullptr,
                        world->finish->getSprite().getGlobalBounds(),
                        statusLine.getText().getGlobalBounds(), frameTime);
+    // Asked only at rest: minimised, a window loses the focus, and that pauses the live game.
+    const bool minimised =
+        pause.paused() && window.isOpen() && windowMinimised(window.getSystemHandle());
+    if (!rest.draws(sinceStart, pause.paused(), minimised))
+        return stepped;
     requestFrame();
     canvas.show(window);
+    ++shownFrames;
     return stepped;
 }
 
 void Game::handleEvent(const sf::Event& event) {
+    // A pad's stick sends a stream of small moves, which change nothing shown.
+    if (event.type == sf::Event::Resized)
+        rest.ask(RestPolicy::resizeFrames);
+    else if (event.type != sf::Event::JoystickMoved)
+        rest.ask();
     switch (event.type) {
     case sf::Event::Closed:
         window.close();
@@ -260,8 +284,10 @@ void Game::switchScreen() {
 
 void Game::showPointer() {
     const bool shown = pointer.shown(clockReading, screen.on());
-    if (shown != pointerVisible)
+    if (shown != pointerVisible) {
         window.setMouseCursorVisible(shown);
+        rest.ask();
+    }
     pointerVisible = shown;
 }
 

@@ -22,6 +22,7 @@
 #include "Player.hpp"
 #include "PointerRest.hpp"
 #include "RepeatFilter.hpp"
+#include "RestPolicy.hpp"
 #include "SoundCues.hpp"
 #include "StatusLine.hpp"
 #include "WorldEvents.hpp"
@@ -39,10 +40,6 @@
 constexpr int longestWaitWithoutStepMs = 11;
 bool updateDue(sf::Time sinceStep);
 
-// The longest time between the starts of two frames that is still play: a longer one means the
-// process was stopped (Ctrl+Z, a debugger) or the machine slept, and the game pauses.
-const sf::Time longestFrameGap = sf::seconds(1.f);
-
 // Every entity ticks in list order, each with a copy of its own.
 void tickEntities(const EntityList& entities);
 
@@ -58,20 +55,24 @@ class Game {
 
     // The frame loop with the live keyboard and pads and the real clocks, until the window closes
     // or SIGINT, SIGTERM or SIGHUP comes (EndSignals). Where vertical sync holds no frame back,
-    // frames are paced to about 60 a second (FramePacer).
+    // frames are paced to about 60 a second (FramePacer); a frame not drawn (RestPolicy) is
+    // followed by a rest of one such frame, so events are still read as often.
     void run();
-    // The frame before this one started `gap` ago, when the game clock read `previousReading`:
-    // longer than longestFrameGap is a pause from then on, the gap left out of every clock.
-    void frameGap(sf::Time gap, sf::Time previousReading);
+    // A stop of the process or a sleep of the machine ended (Stops) before this frame; the one
+    // before began when the game clock read `previousReading`: a pause from then on, the stop
+    // left out of the time played. A frame that is only late (a busy machine) is no pause: it
+    // plays on, one step, as any slow frame.
+    void stopped(sf::Time previousReading);
     // Whether losing the focus pauses the game. The live loop turns it on; frames driven with
     // handed-in keys (tests, benchmarks) share an X server with other windows, whose opening
     // takes the focus, and pause only when they ask.
     void setPauseOnFocusLoss(bool on) { pauseOnFocusLoss = on; }
 
     // One frame: drain events, maybe switch full screen, maybe one update step (none while
-    // paused), then what the frame shows (requestFrame), displayed. Returns whether the update
-    // step ran. `keys` is asked only when a step runs. `sinceStart` is the game clock's reading;
-    // the world, the status line and the effects get the time played (the same until a pause).
+    // paused), then, unless the game rests (RestPolicy), what the frame shows (requestFrame),
+    // displayed. Returns whether the update step ran. `keys` is asked only when a step runs.
+    // `sinceStart` is the game clock's reading, which the world's clocks follow; the world, the
+    // status line and the effects get the time played (the same until a pause).
     bool frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<KeyState()>& keys);
     // Escape and the close button close the window; a resize fits the scene into it; focus
     // comes and goes (and going pauses); the keys and the pad's buttons of the shell's own.
@@ -91,6 +92,8 @@ class Game {
     const std::string& getMusicTrouble() const { return musicTrouble; }
     bool fullScreen() const { return screen.on(); }
     sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
+    // The frames drawn and displayed so far.
+    long framesShown() const { return shownFrames; }
 
   private:
     void openWindow();
@@ -124,6 +127,8 @@ class Game {
     bool pointerVisible = true;
     Canvas canvas;
     bool worldPlaced = false; // by the first update step
+    RestPolicy rest;
+    long shownFrames = 0;
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;

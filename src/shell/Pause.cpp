@@ -1,12 +1,11 @@
 #include "Pause.hpp"
 
 #include "SceneScale.hpp"
-#include "WorldClock.hpp"
 
 #include <SFML/Audio/Listener.hpp>
-#include <SFML/System/Sleep.hpp>
 
 #include <string>
+#include <utility>
 
 namespace {
 const sf::Color dimming(0, 0, 0, 140);
@@ -16,7 +15,8 @@ constexpr float bannerTop = 370.f; // the banner's text about the scene's middle
 const sf::Time fadeTime = sf::milliseconds(30);
 } // namespace
 
-Pause::Pause(sf::SoundStream& music, SoundCues& cues) : music(music), cues(cues) {
+Pause::Pause(sf::SoundStream& music, SoundCues& cues, std::function<void(sf::Time)> wait)
+    : clock(WorldClock::playedClock()), music(music), cues(cues), wait(std::move(wait)) {
     dim.setSize(sf::Vector2f(sceneSize, sceneSize));
     dim.setFillColor(dimming);
 }
@@ -32,17 +32,16 @@ void Pause::setFont(const sf::Font& font) {
     banner.setString(sf::String::fromUtf8(line.begin(), line.end()));
 }
 
-void Pause::pause(sf::Time reading, sf::Time stoppedFor) {
+void Pause::pause(sf::Time reading) {
     if (paused())
         return;
     clock.stop(reading);
-    WorldClock::standStill(stoppedFor);
     // Music that never started (no device, no track) is not started by going on.
     musicWasPlaying = music.getStatus() == sf::SoundSource::Playing;
     // Faded out before it is held: the whole mix at once, music, voices and hum alike.
     const float volume = sf::Listener::getGlobalVolume();
     sf::Listener::setGlobalVolume(0.f);
-    sf::sleep(fadeTime);
+    wait(fadeTime);
     if (musicWasPlaying)
         music.pause();
     cues.pause();
@@ -53,14 +52,13 @@ void Pause::resume(sf::Time reading) {
     if (!paused())
         return;
     clock.go(reading);
-    WorldClock::goOn();
     // Started silent and faded in: the mute may have changed the volume meanwhile.
     const float volume = sf::Listener::getGlobalVolume();
     sf::Listener::setGlobalVolume(0.f);
     if (musicWasPlaying)
         music.play(); // from where it paused
     cues.resume();
-    sf::sleep(fadeTime);
+    wait(fadeTime);
     sf::Listener::setGlobalVolume(volume);
 }
 

@@ -6,10 +6,11 @@
 
 namespace {
 struct PlayedTime {
-    sf::Clock steady;
-    sf::Time stoodFor;
-    std::optional<sf::Time> stoodAt; // on the steady clock
-    sf::Time wentOnAt;               // on the steady clock
+    sf::Clock steady; // until the shell hands a reading
+    std::optional<sf::Time> followed;
+    PlayClock clock;
+
+    sf::Time reading() const { return followed ? *followed : steady.getElapsedTime(); }
 };
 
 PlayedTime& playedTime() {
@@ -31,26 +32,25 @@ sf::Time WorldClock::restart() {
     return elapsed;
 }
 
+void WorldClock::follow(sf::Time reading) {
+    playedTime().followed = reading;
+}
+
+PlayClock& WorldClock::playedClock() {
+    return playedTime().clock;
+}
+
 void WorldClock::standStill(sf::Time ago) {
     PlayedTime& time = playedTime();
-    if (time.stoodAt)
-        return;
-    const sf::Time now = time.steady.getElapsedTime();
-    // Never back into the last pause.
-    time.stoodAt = now - ago > time.wentOnAt ? now - ago : time.wentOnAt;
+    time.clock.stop(time.reading() - ago);
 }
 
 void WorldClock::goOn() {
     PlayedTime& time = playedTime();
-    if (!time.stoodAt)
-        return;
-    time.wentOnAt = time.steady.getElapsedTime();
-    time.stoodFor += time.wentOnAt - *time.stoodAt;
-    time.stoodAt.reset();
+    time.clock.go(time.reading());
 }
 
 sf::Time WorldClock::played() {
     const PlayedTime& time = playedTime();
-    const sf::Time now = time.stoodAt ? *time.stoodAt : time.steady.getElapsedTime();
-    return now - time.stoodFor;
+    return time.clock.played(time.reading());
 }

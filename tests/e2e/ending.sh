@@ -6,7 +6,8 @@
 #                                 would name a device left open)
 #   ending.sh GAME display        the X server goes away: one line of the game's, status 1
 #   ending.sh GAME stop           SIGSTOP, 3 s, SIGCONT: the game is paused, the seconds shown
-#                                 are those shown when it stopped, and P goes on
+#                                 are those shown when it stopped (the frame in flight then
+#                                 included), and P goes on
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 case_name="$2"
@@ -45,8 +46,20 @@ stop)
     }
     shot "$id" "$work/playing.png"
     playing="$(lightness "$work/playing.png" 800x784+0+0)"
-    # Grabbed while stopped: the last frame it drew, whenever the stop came in the second.
+    # The stop lands just after the seconds shown have changed: the frame in flight when it
+    # lands, drawn before and shown only after SIGCONT, then shows the same second as the last
+    # frame grabbed, unless a grab took a second.
+    time_line "$work/time-a.png"
+    for ((i = 0; i < 300; i++)); do
+        time_line "$work/time-b.png"
+        moved="$(pixels_changed "$work/time-a.png" "$work/time-b.png")"
+        [[ "$moved" =~ ^[0-9]+$ ]] || fail "cannot compare the screenshots: $moved"
+        ((moved < 20)) || break
+        mv "$work/time-b.png" "$work/time-a.png"
+    done
+    ((moved >= 20)) || fail "the seconds shown did not move on while playing"
     kill -STOP "$game_pid"
+    # Grabbed while stopped: the last frame it drew.
     time_line "$work/time-b.png"
     sleep 3
     kill -CONT "$game_pid"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The portable Linux build as players on other systems have it: unpacked by an ordinary user in
-# minimal roots of several Debian releases (the C library, X11, OpenGL with Mesa, and nothing of
-# the game's libraries), and played there on this machine's virtual display. In each: every
-# library the game resolves is its own or one of the few the system gives; started from another
-# folder it opens its window and draws the scene the Debian 12 build draws, Right scrolls the
-# ground, the sound is recorded by the bundled OpenAL Soft's wave backend and is not silent, and
-# Escape ends it with status 0; without a picture it names it in one line and exits 1. Then the
-# menu entry, and a second pack from another build folder, byte for byte the first. Run by
-# tools/portable.sh --test, which makes the roots.
+# The portable Linux build as players on other systems have it. First what the tarball holds:
+# the launcher, the binary, the menu entry (valid) and icon, the licences, a notice beside every
+# library. Then, unpacked by an ordinary user in minimal roots of several Debian releases (the C
+# library, X11, OpenGL with Mesa, and nothing of the game's libraries) and played there on this
+# machine's virtual display, in each: every library the game resolves is its own or one of the
+# few the system gives; started from another folder it opens its window and draws the scene the
+# Debian 12 build draws, Right scrolls the ground, the sound is recorded by the bundled OpenAL
+# Soft's wave backend and is not silent, and Escape ends it with status 0; without a picture it
+# names it in one line and exits 1. Then the menu entry, and a second pack from another build
+# folder, byte for byte the first. Run by tools/portable.sh --test, which makes the roots.
 #
 #   portable.sh TARBALL REFERENCE_GAME ROOT...
 set -euo pipefail
@@ -23,6 +24,28 @@ chmod 755 "$work"
 mkdir "$work/downloads"
 cp "$tarball" "$work/downloads/"
 download="$work/downloads/$name.tar.gz"
+
+# What the folder must hold besides what playing it shows, and a notice beside every library in
+# lib/ (the table names the notice's folder by the library's name).
+listing="$(tar -tvzf "$download")"
+for file in trudgemoor trudgemoor.x86_64 README LICENSE trudgemoor.desktop trudgemoor.png \
+    res/fonts/quicksand.ttf licences/SOURCES.txt licences/libsfml/license.md \
+    licences/quicksand/copyright licences/openal-soft/SOURCE.txt; do
+    grep -qE "^-[^ ]+ .* $name/$file\$" <<<"$listing" || fail "the tarball has no file $file"
+done
+while read -r library; do
+    case "${library#lib}" in
+    FLAC*) notice=flac ;; jpeg*) notice=libjpeg-turbo ;; openal*) notice=openal-soft ;;
+    opus* | freetype*) notice="${library#lib}" notice="${notice%%.so*}" ;;
+    vorbis*) notice=libvorbis ;; webp*) notice=libwebp ;; z.*) notice=zlib ;;
+    *) notice="${library%%.so*}" ;;
+    esac
+    grep -q " $name/licences/$notice/." <<<"$listing" || fail "lib/$library comes without a notice"
+done < <(sed -n "s|.* $name/lib/\(.\+\)\$|\1|p" <<<"$listing")
+mkdir "$work/unpacked"
+tar -xzf "$download" -C "$work/unpacked" "$name/trudgemoor.desktop"
+desktop-file-validate "$work/unpacked/$name/trudgemoor.desktop" ||
+    fail "the folder's trudgemoor.desktop is not a valid desktop entry"
 
 # What the system may give the game: the C library, X11 and what it brings, and OpenGL through
 # libglvnd. Anything else must come from the folder's own lib/.

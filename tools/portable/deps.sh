@@ -18,7 +18,7 @@ packages=(zlib=1:1.2.13.dfsg-1 libogg=1.3.5-3 libvorbis=1.3.7-1 flac=1.4.2+ds-2 
     libsndfile=1.2.0-1+deb12u1 freetype=2.12.1+dfsg-5+deb12u4 libjpeg-turbo=1:2.1.5-2
     libwebp=1.2.4-0.2+deb12u1 libexif=0.6.24-1+deb12u1 libsfml=2.5.1+dfsg-2)
 openal_tarball=openal-soft_1.24.2.orig.tar.gz
-openal_url=http://deb.debian.org/debian/pool/main/o/openal-soft/$openal_tarball
+openal_pool=pool/main/o/openal-soft/$openal_tarball
 openal_sha256=7efd383d70508587fbc146e4c508771a2235a5fc8ae05bf6fe721c20a348bd7c
 
 if [[ "$1" == --fetch ]]; then
@@ -32,7 +32,12 @@ if [[ "$1" == --fetch ]]; then
             { echo "portable deps: apt-get source $package failed" >&2; exit 1; }
     done
     if ! echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet >/dev/null 2>&1; then
-        curl -fsSL -o "$sources/$openal_tarball.part" "$openal_url"
+        # From the pool of the Debian archive the machine's apt uses (not the security one's).
+        archive="$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Sources' |
+            grep -v -- '-security' | head -n 1)"
+        [[ -n "$archive" ]] ||
+            { echo "portable deps: apt lists no Debian source archive for OpenAL Soft" >&2; exit 1; }
+        curl -fsSL -o "$sources/$openal_tarball.part" "${archive%/}/$openal_pool"
         mv "$sources/$openal_tarball.part" "$sources/$openal_tarball"
         echo "$openal_sha256  $sources/$openal_tarball" | sha256sum -c --quiet
     fi
@@ -57,12 +62,15 @@ unpack() {
     dpkg-source --no-check -x "$sources/$1_${version#*:}.dsc" "$work/$1" >/dev/null
 }
 
-# licence NAME FILE...: the notice files of a library that goes into the game, from its source.
+# licence NAME FILE...: the notice files of a library that goes into the game, from its source,
+# with Debian's copyright file (every notice of the source, the bundled code's too).
 licence() {
     local name="$1"
     shift
     mkdir -p "$prefix/licences/$name"
     (cd "$work/$name" && install -m644 -t "$prefix/licences/$name" "$@")
+    [[ ! -f "$work/$name/debian/copyright" ]] ||
+        install -m644 "$work/$name/debian/copyright" "$prefix/licences/$name/debian-copyright"
 }
 
 failed() {
@@ -125,7 +133,12 @@ unpack libsndfile
 cmake_build libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_REGTEST=OFF \
     -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
     -DENABLE_PACKAGE_CONFIG=ON
+# Its codecs carry notices of their own: ALAC under the Apache License 2.0, GSM 6.10 and the
+# G.72x coders their authors' own.
 licence libsndfile COPYING
+install -m644 "$work/libsndfile/src/ALAC/LICENSE" "$prefix/licences/libsndfile/ALAC-LICENSE"
+install -m644 "$work/libsndfile/src/GSM610/COPYRIGHT" "$prefix/licences/libsndfile/GSM610-COPYRIGHT"
+install -m644 "$work/libsndfile/src/G72x/README.original" "$prefix/licences/libsndfile/G72x-README"
 unpack freetype
 cmake_build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -159,10 +172,13 @@ cmake_build openal-soft -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OF
     -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_REQUIRE_PULSEAUDIO=ON \
     -DALSOFT_REQUIRE_ALSA=ON -DALSOFT_BACKEND_SNDIO=OFF -DALSOFT_BACKEND_JACK=OFF \
     -DCMAKE_SHARED_LINKER_FLAGS="-static-libstdc++ -static-libgcc"
-licence openal-soft COPYING
-printf '%s\n' "OpenAL Soft 1.24.2, built unchanged from $openal_url" \
+# Its PFFFT asks for its notice in binary copies; fmt and the BSD-licensed parts have theirs too.
+licence openal-soft COPYING LICENSE-pffft BSD-3Clause
+install -m644 "$work/openal-soft/fmt-11.1.1/LICENSE" "$prefix/licences/openal-soft/LICENSE-fmt"
+printf '%s\n' "OpenAL Soft 1.24.2, built from Debian's $openal_pool" \
     "(sha256 $openal_sha256), the upstream tarball of Debian 13's source package" \
-    "openal-soft; its source is also at https://github.com/kcat/openal-soft/ (tag 1.24.2)." \
+    "openal-soft, its CMakeLists.txt changed only to ask for no C standard (Debian 11's CMake" \
+    "knows no C17); its source is also at https://github.com/kcat/openal-soft/ (tag 1.24.2)." \
     >"$prefix/licences/openal-soft/SOURCE.txt"
 
 # libudev, which SFML's joysticks need: Debian 11's own library, copied as it is (building it

@@ -1,8 +1,10 @@
 #include "PlayClock.hpp"
 
+#include <algorithm>
+
 void PlayClock::stop(sf::Time reading) {
     if (!stoppedAt)
-        stoppedAt = reading;
+        stoppedAt = std::max(reading, wentOnAt);
 }
 
 void PlayClock::go(sf::Time reading) {
@@ -11,6 +13,7 @@ void PlayClock::go(sf::Time reading) {
     // A reading from before the stop (a clock handed in by a test) pauses for no time at all.
     if (reading > *stoppedAt)
         pausedFor += reading - *stoppedAt;
+    wentOnAt = std::max(reading, *stoppedAt);
     stoppedAt.reset();
 }
 

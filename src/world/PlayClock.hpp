@@ -4,10 +4,12 @@
 
 #include <optional>
 
-// The time played: the game clock's reading less every span the game stood paused. Read from
-// the reading the shell hands down, so a run that is never paused gets that reading itself.
+// The time played: a clock's reading less every span the game stood paused. Read from readings
+// handed in, so a run that is never paused gets the reading itself.
 class PlayClock {
   public:
+    // A stop from before the last going on (a stop noticed late, reaching back) stops at that
+    // going on: no span is left out twice.
     void stop(sf::Time reading);
     void go(sf::Time reading);
     bool stopped() const { return stoppedAt.has_value(); }
@@ -16,5 +18,6 @@ class PlayClock {
 
   private:
     sf::Time pausedFor;
+    sf::Time wentOnAt;
     std::optional<sf::Time> stoppedAt;
 };
