@@ -359,6 +359,7 @@ TEST(MpegLayout, FindsTheFramesBetweenTheirTags) {
         std::string bytes;
         bool whole;
         std::size_t firstFrame, end;
+        std::string problem = "";
     } cases[] = {
         {"frames alone", frames(3), true, 0, 3 * 417},
         {"behind an ID3v2.4 tag", id3v24(false) + frames(3), true, tag, tag + 3 * 417},
@@ -369,10 +370,13 @@ TEST(MpegLayout, FindsTheFramesBetweenTheirTags) {
         {"before an ID3v1 tag", frames(3) + "TAG" + std::string(125, ' '), true, 0, 3 * 417},
         {"free format", frames(4, true, 600), true, 0, 4 * 600},
         {"free format, its last frame cut short", frames(3, true, 600) + mpegFrame(true, 300),
-         false, 0, 0},
-        {"the last frame cut short", frames(2) + mpegFrame(false, 200), false, 0, 0},
-        {"junk between the frames", frames(2) + "junk" + frames(1), false, 0, 0},
-        {"a tag and no frame", id3v24(true), false, 0, 0},
+         false, 0, 0, "cut short: its last frame lacks 300 of its 600 bytes"},
+        {"the last frame cut short", frames(2) + mpegFrame(false, 200), false, 0, 0,
+         "cut short: its last frame lacks 217 of its 417 bytes"},
+        {"junk between the frames", frames(2) + "junk" + frames(1), false, 0, 0,
+         "damaged: no MPEG audio frame at byte 834 of 1255, after 2 frames"},
+        {"a tag and no frame", id3v24(true), false, 0, 0,
+         "damaged: a tag and no MPEG audio frame after it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,6 +386,7 @@ TEST(MpegLayout, FindsTheFramesBetweenTheirTags) {
             EXPECT_EQ(layout.firstFrame, c.firstFrame);
             EXPECT_EQ(layout.end, c.end);
         }
+        EXPECT_EQ(layout.problem, c.problem);
     }
 }
 
@@ -425,6 +430,12 @@ TEST(OggLinks, AChainOfLinksOfOneShapePlaysAndOfTwoIsRefusedByName) {
         {"a second link of another rate and channel count", stereo + mono, 2,
          "a chained Ogg whose part 2 is 22050 Hz mono, unlike its first (44100 Hz stereo), "
          "which the game does not play"},
+        {"no stream begun", oggPage(false, 1, "x"), 0, "damaged: no Ogg stream begins in it"},
+        {"a stream of another codec",
+         oggPage(true, 1,
+                 "\x7f"
+                 "FLAC\x01\x00"),
+         1, "an Ogg stream neither Vorbis nor Opus, which the game does not decode"},
         {"Opus links of two channel counts",
          oggPage(true, 1, opusHead(2)) + oggPage(true, 9, "") + oggPage(false, 1, "z") +
              oggPage(true, 2, opusHead(6)),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,8 +83,10 @@ MpegLayout mpegLayout(const ReadAt& read, std::uint64_t size) {
     MpegLayout layout;
     unsigned char head[10];
     std::uint64_t offset = 0;
-    if (!read(0, sizeof head, reinterpret_cast<char*>(head)))
+    if (!read(0, sizeof head, reinterpret_cast<char*>(head))) {
+        layout.problem = "too short to be an MP3";
         return layout;
+    }
     if (std::memcmp(head, "ID3", 3) == 0) {
         const std::uint64_t tag = std::uint64_t(head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 |
                                   (head[8] & 0x7F) << 7 | (head[9] & 0x7F);
@@ -110,9 +113,20 @@ MpegLayout mpegLayout(const ReadAt& read, std::uint64_t size) {
             freeBytes = freeFrameBytes(read, offset, size, frame);
             frame = frameAt(h, freeBytes);
         }
-        if (frame.bytes == 0 || (frames > 0 && frame.kind != first.kind) ||
-            frame.bytes > size - offset)
+        if (frame.bytes == 0 || (frames > 0 && frame.kind != first.kind)) {
+            layout.problem = frames == 0
+                                 ? "damaged: no MPEG audio frame where its first should be"
+                                 : "damaged: no MPEG audio frame at byte " +
+                                       std::to_string(offset) + " of " + std::to_string(size) +
+                                       ", after " + std::to_string(frames) + " frames";
             return layout;
+        }
+        if (frame.bytes > size - offset) {
+            layout.problem = "cut short: its last frame lacks " +
+                             std::to_string(frame.bytes - (size - offset)) + " of its " +
+                             std::to_string(frame.bytes) + " bytes";
+            return layout;
+        }
         if (frames == 0) {
             first = frame;
             // An Xing or Info header in the first frame: its flags, then the frames and bytes.
@@ -127,13 +141,19 @@ MpegLayout mpegLayout(const ReadAt& read, std::uint64_t size) {
         }
         offset += frame.bytes;
     }
-    if (offset == firstFrame)
-        return layout; // no frame at all
+    if (offset == firstFrame) {
+        layout.problem = "damaged: a tag and no MPEG audio frame after it";
+        return layout;
+    }
     const std::uint64_t bytes = offset - firstFrame;
     layout.firstFrame = firstFrame;
     layout.end = offset;
     layout.whole = declaredBytes == 0 ||
                    (declaredBytes * 100 <= bytes * 101 && bytes * 100 <= declaredBytes * 101);
+    if (!layout.whole)
+        layout.problem = "cut short or damaged: its Xing frame declares " +
+                         std::to_string(declaredBytes) + " bytes of frames, and " +
+                         std::to_string(bytes) + " are there";
     return layout;
 }
 

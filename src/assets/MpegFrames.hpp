@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // Fills `out` with `bytes` bytes of a file from `offset`, or says it cannot.
 using ReadAt = std::function<bool(std::uint64_t offset, std::size_t bytes, char* out)>;
@@ -14,6 +15,7 @@ struct MpegLayout {
     std::uint64_t firstFrame = 0, end = 0; // the frames' bytes, tags left out
     // An Xing or Info frame first, which libmpg123 takes the encoder's delay and padding from.
     bool xingFrame = false;
+    std::string problem; // where it is not whole: what is wrong, as a refusal says it
 };
 
 // The layout of an MP3 file of `size` bytes. It is whole when, after any ID3v2 tag (its footer

@@ -112,10 +112,15 @@ std::string shapeWords(const OggLink& link) {
     return std::to_string(link.sampleRate) + " Hz " + channels;
 }
 
-// Why a chained Ogg cannot be played, or "": a link of another rate or channel count than the
-// first, which the game's readers would play at the first one's.
+// Why an Ogg cannot be played, or "": no stream begun in it, a codec of neither kind, or a
+// chain with a link of another rate or channel count than the first, which the game's readers
+// would play at the first one's.
 std::string oggChainProblem(const ReadAt& read, std::uint64_t size) {
     const std::vector<OggLink> links = oggLinks(read, size);
+    if (links.empty())
+        return "damaged: no Ogg stream begins in it";
+    if (links[0].channels == 0)
+        return "an Ogg stream neither Vorbis nor Opus, which the game does not decode";
     for (std::size_t i = 1; i < links.size(); ++i)
         if (links[i].channels != links[0].channels || links[i].sampleRate != links[0].sampleRate)
             return "a chained Ogg whose part " + std::to_string(i + 1) + " is " +
@@ -169,8 +174,11 @@ std::string soundFileProblem(const std::string& file, sf::Uint64 maxSamples) {
     if (mpegAudio(head)) {
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(file, error);
-        if (error || !mpegFramesWhole(fileReader(in), size))
-            return "cut short or damaged";
+        if (error)
+            return "cannot be read";
+        const MpegLayout layout = mpegLayout(fileReader(in), size);
+        if (!layout.whole)
+            return layout.problem;
     }
     if (std::memcmp(head, "OggS", 4) == 0) {
         std::error_code error;

@@ -101,6 +101,7 @@ plays() { outcome=plays; }
 # one besides the X server's.
 sound_kinds="WAV, Ogg Vorbis, Ogg Opus, FLAC, AIFF and MP3"
 music_line=""
+music_pattern="" # where set, an extended regex the music's line must match whole
 music_refused() {
     music_line="trudgemoor: the music $1 cannot be played ($2); playing without it"
     bad_files=1
@@ -242,7 +243,7 @@ case_music_by_its_next_name() { # no level1.wav: level1.ogg is the track, and th
     rm "$res/audio/music/level1.wav"
     { printf 'OggS'; head -c 200 /dev/zero; } >"$res/audio/music/level1.ogg"
     echo "nor this" >"$res/audio/music/level1.mp3" # later in the order: not tried
-    music_refused res/audio/music/level1.ogg "damaged, or coded in a way the game cannot decode"
+    music_refused res/audio/music/level1.ogg "damaged: no Ogg stream begins in it"
     plays
 }
 # mp3 FILE: a second of a tone as lame encodes it, from a WAV sox makes.
@@ -254,7 +255,8 @@ case_mp3_music_cut_short() { # libmpg123 printed its own notes and warnings on s
     rm "$res/audio/music/level1.wav"
     mp3 "$work/whole.mp3"
     head -c $(($(stat -c %s "$work/whole.mp3") * 3 / 5)) "$work/whole.mp3" >"$res/audio/music/level1.mp3"
-    music_refused res/audio/music/level1.mp3 "cut short or damaged"
+    music_pattern="trudgemoor: the music res/audio/music/level1\.mp3 cannot be played \(cut short: its last frame lacks [0-9]+ of its [0-9]+ bytes\); playing without it"
+    bad_files=1
     plays
 }
 case_mp3_cue_with_junk_inside() { # a kilobyte of noise in the middle: silent, and nothing said
@@ -923,6 +925,9 @@ peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
 said="$said, peak $((peak / 1000)) MB"
 if [[ -n "$music_line" ]] && ! grep -qxF "$music_line" "$work/stderr"; then
     fail "the line '$music_line' not said"
+fi
+if [[ -n "$music_pattern" ]] && ! grep -qxE "$music_pattern" "$work/stderr"; then
+    fail "no line like '$music_pattern'"
 fi
 for line in "${lines_expected[@]}"; do
     grep -qxF "$line" "$work/stderr" || fail "the line '$line' not said"

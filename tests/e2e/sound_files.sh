@@ -132,8 +132,9 @@ case_opus_bad_page_crc() {
     case_opus "$1.whole" >/dev/null && ogg_pages_changed "$1.whole.opus" "$1.opus" crc && echo opus
     pass_s="0.97 1.01"
 }
+case_flac() { tone "$1.flac" 44100 -b 16 && echo flac; }
 case_flac_cut_short() { # its last frame, of silence, cut short
-    tone "$1.whole.flac" 44100 -b 16 && head -c $(($(stat -c %s "$1.whole.flac") - 30)) "$1.whole.flac" >"$1.flac"
+    case_flac "$1.whole" >/dev/null && head -c $(($(stat -c %s "$1.whole.flac") - 30)) "$1.whole.flac" >"$1.flac"
     echo flac
     pass_s="0.9 1.01"
 }
