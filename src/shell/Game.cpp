@@ -312,29 +312,30 @@ void Game::giveFeedback(const WorldState& before, sf::Time played) {
 
 Canvas& Game::requestFrame() {
     canvas.begin(worldPlaced);
-    const sf::Time now = frameTime;
-    const sf::Sprite hero = world->player.getSprite(), bag = world->player.getBagSprite();
+    // What paints itself reads the game as it stands when drawn, each closure small enough that
+    // it takes nothing from the heap frame after frame.
     canvas.strip(Layer::backdrop, world->background.getSprite());
     canvas.picture(Layer::wisp, world->wisp->getSprite());
     canvas.picture(Layer::finish, world->finish->getSprite());
-    canvas.painted(Layer::hero,
-                   [this, hero, now](sf::RenderTarget& t) { effects.drawHero(t, hero, now); });
-    canvas.painted(Layer::bag,
-                   [this, bag, now](sf::RenderTarget& t) { effects.drawBag(t, bag, now); });
-    canvas.painted(Layer::wispThrough, [this, hero, bag](sf::RenderTarget& t) {
-        effects.drawWispThrough(t, hero, bag);
+    canvas.painted(Layer::hero, [this](sf::RenderTarget& t) {
+        effects.drawHero(t, world->player.getSprite(), frameTime);
     });
-    canvas.painted(Layer::hits, [this, now](sf::RenderTarget& t) { effects.drawHits(t, now); });
+    canvas.painted(Layer::bag, [this](sf::RenderTarget& t) {
+        effects.drawBag(t, world->player.getBagSprite(), frameTime);
+    });
+    canvas.painted(Layer::wispThrough, [this](sf::RenderTarget& t) {
+        effects.drawWispThrough(t, world->player.getSprite(), world->player.getBagSprite());
+    });
+    canvas.painted(Layer::hits, [this](sf::RenderTarget& t) { effects.drawHits(t, frameTime); });
     canvas.strip(Layer::ground, world->ground.getSprite());
     canvas.text(Layer::status, statusLine.getText());
-    const BannerPlace finishAt = banners.finishAt(), emptyBagAt = banners.emptyBagAt();
     canvas.painted(Layer::finishBanner,
-                   [this, finishAt](sf::RenderTarget& t) { finishBanner.draw(t, finishAt); },
-                   {nullptr, &finishBanner, finishAt});
+                   [this](sf::RenderTarget& t) { finishBanner.draw(t, banners.finishAt()); },
+                   {nullptr, &finishBanner, banners.finishAt()});
     canvas.painted(Layer::emptyBagBanner,
-                   [this, emptyBagAt](sf::RenderTarget& t) { effects.drawBanners(t, emptyBagAt); },
-                   {nullptr, &effects.getEmptyBagBanner(), emptyBagAt});
-    canvas.painted(Layer::hint, [this, now](sf::RenderTarget& t) { hint.draw(t, now); },
+                   [this](sf::RenderTarget& t) { effects.drawBanners(t, banners.emptyBagAt()); },
+                   {nullptr, &effects.getEmptyBagBanner(), banners.emptyBagAt()});
+    canvas.painted(Layer::hint, [this](sf::RenderTarget& t) { hint.draw(t, frameTime); },
                    {&hint.getText(), nullptr, {}});
     if (mute.muted())
         canvas.text(Layer::soundNote, mute.getNote());
