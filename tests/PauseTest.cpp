@@ -268,27 +268,27 @@ TEST_F(ScriptedGame, AfterAnyPauseTheNextPunchComesASecondOfPlayAfterTheLast) {
 TEST_F(ScriptedGame, APausedGameShowsFarFewerFramesAndAnswersAKeyInTheNext) {
     for (int i = 0; i < 120; ++i)
         frame();
-    EXPECT_EQ(game.framesShown(), 120);
+    EXPECT_EQ(game.requestFrame().framesShown(), 120);
 
     game.handleEvent(keyPressed(sf::Keyboard::P));
-    long shown = game.framesShown();
+    long shown = game.requestFrame().framesShown();
     for (int i = 0; i < 120; ++i) // 1.92 s
         frame();
-    const long whilePaused = game.framesShown() - shown;
+    const long whilePaused = game.requestFrame().framesShown() - shown;
     EXPECT_GE(whilePaused, 2); // the pause itself, on screen
     EXPECT_LE(whilePaused * 10, 120);
 
     for (sf::Keyboard::Key key : {sf::Keyboard::M, sf::Keyboard::P}) {
         SCOPED_TRACE(key);
-        shown = game.framesShown();
+        shown = game.requestFrame().framesShown();
         game.handleEvent(keyPressed(key));
         frame();
-        EXPECT_EQ(game.framesShown(), shown + 1);
+        EXPECT_EQ(game.requestFrame().framesShown(), shown + 1);
     }
     EXPECT_FALSE(game.getPause().paused());
-    shown = game.framesShown();
+    shown = game.requestFrame().framesShown();
     EXPECT_TRUE(frame()); // play goes on at once
-    EXPECT_EQ(game.framesShown(), shown + 1);
+    EXPECT_EQ(game.requestFrame().framesShown(), shown + 1);
 
     game.handleEvent(keyPressed(sf::Keyboard::P));
     for (int i = 0; i < 60; ++i)

@@ -108,9 +108,9 @@ void Game::run() {
             stopped(previousReading);
         suspendClocks = clocks;
         previousReading = reading;
-        const long shownBefore = shownFrames;
+        const long shownBefore = canvas.framesShown();
         frame(stepClock.getElapsedTime(), reading, [this] { return liveKeys(); });
-        if (shownFrames == shownBefore) {
+        if (canvas.framesShown() == shownBefore) {
             sf::sleep(sf::microseconds(FramePacer::pacedFrameMicroseconds));
             pacer.slept();
         } else if (const sf::Time rest = pacer.restAfter(frameClock.getElapsedTime());
@@ -161,7 +161,6 @@ bool Game::frame(sf::Time sinceStep, sf::Time sinceStart, const std::function<Ke
         return stepped;
     requestFrame();
     canvas.show(window);
-    ++shownFrames;
     return stepped;
 }
 

@@ -92,8 +92,6 @@ class Game {
     const std::string& getMusicTrouble() const { return musicTrouble; }
     bool fullScreen() const { return screen.on(); }
     sf::Time timeSinceStep() const { return stepClock.getElapsedTime(); }
-    // The frames drawn and displayed so far.
-    long framesShown() const { return shownFrames; }
 
   private:
     void openWindow();
@@ -128,7 +126,6 @@ class Game {
     Canvas canvas;
     bool worldPlaced = false; // by the first update step
     RestPolicy rest;
-    long shownFrames = 0;
     sf::Clock stepClock;
     sf::Clock gameClock;
     StatusLine statusLine;
