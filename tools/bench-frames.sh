@@ -101,7 +101,7 @@ function median(list, n,    sorted, i, j, t) {
     return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
 }
 {
-    delete field # a figure an older build does not print stays out, not the line before's
+    delete field # a figure an older build does not print stays out, not taken from the line before
     for (i = 1; i <= NF; i++) {
         split($i, kv, "=")
         field[kv[1]] = kv[2]

@@ -2,7 +2,11 @@
 # A long, random play of the real binary: a seeded sequence of presses and holds of Left, Right,
 # Z and X, with the window resized and unfocused now and then. It passes when the game never
 # stops by itself, prints no sanitizer report, ends with status 0 on Escape, and its resident
-# memory, read at the window's opening size, grows by less than 1 MiB from 10 s in to the end.
+# memory, read at the window's opening size, grows by less than 4 MiB from 10 s in to the end: a
+# leak is LeakSanitizer's to find at the end of the sanitizer build's run; this bound is for
+# memory that keeps growing without leaking, and leaves room for the high-water marks a busy
+# machine's bursts of late frames leave (1.1 to 2.6 MiB seen at loads of 70 to 160 on 15 cores,
+# under 0.6 MiB on a quiet one).
 # Memory takes one step at the first resize (the C library's heap settles at a larger size once,
 # then stays flat), so the run first shows ten sizes, the largest and the smallest it may use among
 # them, whatever its seed: the game at its opening size after them may be larger by less than
@@ -127,4 +131,4 @@ echo "soak: $((SECONDS - start)) s, seed $seed, $actions actions ($resizes resiz
     "$rss_sized KiB after ten sizes, $rss_start KiB at 10 s," \
     "$rss_end KiB at the end" \
     "($growth KiB growth), status 0"
-((growth < 1024)) || fail "resident memory grew by $growth KiB after the first 10 s"
+((growth < 4096)) || fail "resident memory grew by $growth KiB after the first 10 s"
