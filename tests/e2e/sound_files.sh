@@ -245,11 +245,12 @@ ends = np.concatenate((loud[breaks], [loud[-1]]))
 print(sum(1 for s, e in zip(starts, ends) if e - s > 0.05 * rate and len(level) - e > 0.05 * rate))
 EOF
 }
-# wait_bursts COUNT: until the recording holds COUNT bursts done, for as long as a busy machine
-# may take; whether they came.
+# wait_bursts COUNT: until the recording holds COUNT bursts done, for a minute at most (a busy
+# machine is slow, and the analysis itself takes a moment each time); whether they came.
 wait_bursts() {
     local i
-    for ((i = 0; i < 600; i++)); do
+    local until=$((SECONDS + 60))
+    while ((SECONDS < until)); do
         (($(bursts_done) >= $1)) && return 0
         kill -0 "$game_pid" 2>/dev/null || return 1
         sleep 0.1
@@ -263,7 +264,9 @@ if [[ "$role" == cue* ]]; then
     # A jump pressed while the hero still falls (a busy machine runs fewer steps a second) does
     # nothing: pressed again until its sound is heard. A second jump comes only after landing,
     # so the first burst is still one whole sound.
-    for ((i = 0; i < 20; i++)); do
+    # For a minute at most, so that a silent cue fails in words rather than by the test's timeout.
+    pressing_until=$((SECONDS + 60))
+    while ((SECONDS < pressing_until)); do
         xdotool windowfocus --sync "$id" 2>/dev/null || true
         hold_key z 0.3 # long enough for a slow step to see it, shorter than the jump
         for ((j = 0; j < 30; j++)); do
