@@ -23,7 +23,7 @@ std::string settingsProblem(const std::string& path) {
     return "";
 }
 
-std::optional<std::string> variable(const char* name) {
+[[maybe_unused]] std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? std::optional<std::string>(value) : std::nullopt;
 }
