@@ -43,8 +43,13 @@ start_virtual_display() {
     return 1
 }
 
+# own_child PID: whether PID is still a child of this shell. A process that ended gives its number
+# back, and a busy machine hands it out again within a minute: a kill by an old number could
+# reach another test's X server.
+own_child() { [[ -n "$1" && "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" == "$BASHPID" ]]; }
+
 stop_virtual_display() {
-    if [[ -n "$virtual_display_pid" ]]; then
+    if own_child "$virtual_display_pid"; then
         kill "$virtual_display_pid" 2>/dev/null || true
         wait "$virtual_display_pid" 2>/dev/null || true
     fi

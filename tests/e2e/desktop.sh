@@ -49,7 +49,7 @@ esac
 e2e_begin "$1"
 
 wm_pid=""
-stop_wm() { [[ -z "$wm_pid" ]] || kill "$wm_pid" 2>/dev/null || true; }
+stop_wm() { ! own_child "$wm_pid" || kill "$wm_pid" 2>/dev/null || true; }
 trap 'stop_wm; cleanup' EXIT
 
 if [[ "$case_name" == term-at-once ]]; then

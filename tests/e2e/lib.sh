@@ -21,11 +21,9 @@ e2e_begin() {
 }
 
 cleanup() {
-    if [[ -n "$other_pid" ]]; then kill "$other_pid" 2>/dev/null || true; fi
+    if own_child "$other_pid"; then kill "$other_pid" 2>/dev/null || true; fi
     let_go
-    if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -9 "$game_pid" 2>/dev/null || true
-    fi
+    if own_child "$game_pid"; then kill -9 "$game_pid" 2>/dev/null || true; fi
     stop_virtual_display
     rm -rf "$work"
 }
@@ -150,7 +148,8 @@ held_key() {
 # let_go: every key held_key holds let go.
 let_go() {
     ((${#held_pids[@]})) || return 0
-    kill "${held_pids[@]}" 2>/dev/null || true
+    local pid
+    for pid in "${held_pids[@]}"; do own_child "$pid" && kill "$pid" 2>/dev/null; done
     wait "${held_pids[@]}" 2>/dev/null || true
     xdotool keyup "${held_names[@]}" 2>/dev/null || true
     held_pids=() held_names=()
