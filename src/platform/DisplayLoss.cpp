@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -16,4 +17,7 @@ int displayWentAway(Display*) {
 
 void reportDisplayLoss() {
     XSetIOErrorHandler(displayWentAway);
+    // A request written to a server that has gone would end the process by SIGPIPE before Xlib
+    // sees the loss; ignored, the write fails and Xlib calls the handler above.
+    std::signal(SIGPIPE, SIG_IGN);
 }
