@@ -156,8 +156,15 @@ if [[ "$case_name" == xwayland ]]; then
     xdotool key --window "$id" F11 2>/dev/null || true
     for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == 11280x800 ]] && break; sleep 0.2; done
     [[ "$(state)$(size)" == 11280x800 ]] || fail "F11: not full screen on the output ($(size))"
-    xdotool key --window "$id" F11 2>/dev/null || true
-    for ((i = 0; i < 300; i++)); do [[ "$(state)$(size)" == "0${w}x$h" ]] && break; sleep 0.2; done
+    # A key sent to a window under Xwayland may be lost: where nothing changed in a minute (a busy
+    # machine's weston took over 10 s to leave full screen), F11 once more.
+    for press in 1 2; do
+        xdotool key --window "$id" F11 2>/dev/null || true
+        for ((i = 0; i < 300; i++)); do
+            [[ "$(state)$(size)" == "0${w}x$h" ]] && break 2
+            sleep 0.2
+        done
+    done
     [[ "$(state)$(size)" == "0${w}x$h" ]] || fail "F11 again: not back to ${w}x$h ($(size))"
     xdotool key --window "$id" Escape 2>/dev/null || true
     wait_exit 10
